@@ -1,0 +1,27 @@
+#include "yelm/core/WsData.h"
+
+#include "yelm/base/TimeUtils.h"
+
+namespace yelm {
+
+WsData::WsData(WsDataType type, std::shared_ptr<const std::string> text,
+               std::shared_ptr<const std::vector<uint8_t>> binary, std::shared_ptr<YelmError> error)
+    : type(type),
+      text(std::move(text)),
+      binary(std::move(binary)),
+      error(std::move(error)),
+      timestamp(TimeUtils::currentTimeMillis()) {}
+
+std::shared_ptr<WsData> WsData::fromText(std::shared_ptr<const std::string> text) {
+    return std::shared_ptr<WsData>(new WsData(WsDataType::TEXT, std::move(text), nullptr, nullptr));
+}
+
+std::shared_ptr<WsData> WsData::fromBinary(std::shared_ptr<const std::vector<uint8_t>> binary) {
+    return std::shared_ptr<WsData>(new WsData(WsDataType::BINARY, nullptr, std::move(binary), nullptr));
+}
+
+std::shared_ptr<WsData> WsData::fromError(std::shared_ptr<YelmError> error) {
+    return std::shared_ptr<WsData>(new WsData(WsDataType::ERROR, nullptr, nullptr, std::move(error)));
+}
+
+}  // namespace yelm

@@ -1,0 +1,37 @@
+// One item of traffic between the engine's threads: a text frame, a binary (audio) frame or an error.
+//
+// Immutable once made. Exactly one payload pointer is set, the one that matches `type`; the payload is
+// shared, not copied, so a consumer reads the very buffer its producer handed over. Order between items is
+// the order of the queue they travel in, never the time stamp (two items of one millisecond carry the same
+// stamp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "yelm/core/YelmError.h"
+
+namespace yelm {
+
+enum class WsDataType : int32_t { TEXT = 0, BINARY = 1, ERROR = 2 };
+
+struct WsData {
+    static std::shared_ptr<WsData> fromText(std::shared_ptr<const std::string> text);
+    static std::shared_ptr<WsData> fromBinary(std::shared_ptr<const std::vector<uint8_t>> binary);
+    static std::shared_ptr<WsData> fromError(std::shared_ptr<YelmError> error);
+
+    const WsDataType type;
+    const std::shared_ptr<const std::string> text;             // UTF-8 JSON, for TEXT
+    const std::shared_ptr<const std::vector<uint8_t>> binary;  // for BINARY
+    const std::shared_ptr<YelmError> error;                    // for ERROR
+    const int64_t timestamp;  // milliseconds since the Unix epoch, at construction
+
+  private:
+    // Only the factories make items, so the payload always matches the type.
+    WsData(WsDataType type, std::shared_ptr<const std::string> text,
+           std::shared_ptr<const std::vector<uint8_t>> binary, std::shared_ptr<YelmError> error);
+};
+
+}  // namespace yelm
