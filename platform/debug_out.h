@@ -1,0 +1,21 @@
+// The debugger output of the push host: short narrow diagnostic lines for whoever watches the process (the
+// callers put the "====> " prefix on each). On Linux they go to standard error.
+//
+// Thread safety: any thread may write a line at any time; each line is one write(2), so lines from several
+// threads never interleave.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes line and a line feed (unless line already ends with one) to standard error.
+void DebugOutput(std::string_view line);
+
+// Sends every later line (with its line feed) to sink instead of standard error; an empty sink restores
+// standard error. The sink is called under a lock, one line at a time, on the writing thread. For tests.
+void SetDebugOutputSink(std::function<void(const std::string&)> sink);
+
+}  // namespace platform
