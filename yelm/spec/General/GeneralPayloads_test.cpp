@@ -4,22 +4,21 @@
 
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "yelm/base/TextUtils.h"
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/PayloadRegistry.h"
 #include "yelm/spec/testing/LogCapture.h"
+#include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::General {
 namespace {
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(TextUtils::parseJson(text, value)) << text;
-    return value;
-}
+using testing::expectCases;
+using testing::expectRows;
+using testing::parse;
+using testing::render;
 
 std::string compact(const Json::Value& value) {
     std::string text;
@@ -27,134 +26,64 @@ std::string compact(const Json::Value& value) {
     return text;
 }
 
-std::string render(const Payload& payload) {
-    Json::Value out;
-    EXPECT_TRUE(payload.toJson(out));  // no General class ever fails to write
-    return compact(out);
-}
-
-enum class Kind { kInstruction, kEvent, kContext };
-
-struct Row {
-    Kind kind;
-    const char* name;
-    const char* payload;  // compact, keys in byte order
-};
-
 // Each row's class comes from the registry by its wire name, travels inside a message of its kind and comes
 // back as the same text.
 TEST(GeneralPayloadsTest, EveryRegisteredClassRoundTripsThroughItsMessage) {
-    const std::vector<Row> rows = {
-        {Kind::kInstruction, "CacheResource", R"({"instructions":[{"header":{"name":"Speak"}}]})"},
-        {Kind::kEvent, "ContextUpdate", R"({"id":"ctx-1"})"},
-        {Kind::kEvent, "DeviceStateReport",
+    const std::vector<testing::Row> rows = {
+        {"CacheResource", 'I', R"({"instructions":[{"header":{"name":"Speak"}}]})"},
+        {"ContextUpdate", 'E', R"({"id":"ctx-1"})"},
+        {"DeviceStateReport", 'E',
          R"({"audio_player_state":{"audio_id":"a1","play_mode":"RANDOM","status":"PLAYING"},"is_idle":false,)"
          R"("video_player_state":{"status":"PLAYING"}})"},
-        {Kind::kInstruction, "Experiment", R"({"eid":"e7","param":{"k":[1,2]},"type":"EXPLORE_CARD"})"},
-        {Kind::kInstruction, "FetchDeviceState", "{}"},
-        {Kind::kEvent, "FetchResource", R"({"command":"fetch","needs_cache":true,"type":"SONG_LIST"})"},
-        {Kind::kInstruction, "ModeOp", R"({"action":"SWITCH","mode":"TV"})"},
-        {Kind::kInstruction, "PickDevice", R"({"pid":"p","vid":"v"})"},
-        {Kind::kInstruction, "Push",
+        {"Experiment", 'I', R"({"eid":"e7","param":{"k":[1,2]},"type":"EXPLORE_CARD"})"},
+        {"FetchDeviceState", 'I', "{}"},
+        {"FetchResource", 'E', R"({"command":"fetch","needs_cache":true,"type":"SONG_LIST"})"},
+        {"ModeOp", 'I', R"({"action":"SWITCH","mode":"TV"})"},
+        {"PickDevice", 'I', R"({"pid":"p","vid":"v"})"},
+        {"Push", 'I',
          R"({"instructions":[{"header":{"name":"Toast","namespace":"Template"},"payload":{"text":"hi"}}],)"
          R"("msg_meta":{"expiration_in_seconds":600,"id":"m-9","send_timestamp":1700000000123,"sub_type":"pc"}})"},
-        {Kind::kInstruction, "QueryClientStatus", R"({"item":"ALARM_REMAINING_BATTERY"})"},
-        {Kind::kContext, "RenewSession", "{}"},
-        {Kind::kContext, "RequestState",
+        {"QueryClientStatus", 'I', R"({"item":"ALARM_REMAINING_BATTERY"})"},
+        {"RenewSession", 'C', "{}"},
+        {"RequestState", 'C',
          R"({"client_info":{"device_id":"d1","engine_id":"main_42"},"executing_device_picking":true,)"
          R"("is_init_wakeup":false,"origin":"pc","speaker":"s","tts_vendor":"v"})"},
-        {Kind::kInstruction, "SetClientTracker", R"({"token":"t"})"},
-        {Kind::kInstruction, "Success", R"({"id":"ok-1"})"},
-        {Kind::kInstruction, "SwitchTone",
+        {"SetClientTracker", 'I', R"({"token":"t"})"},
+        {"Success", 'I', R"({"id":"ok-1"})"},
+        {"SwitchTone", 'I',
          R"({"speaker":"s","tone_id":"t1","user":{"gender":"CHILD","user_id":5000000000},"vendor_id":"v"})"},
-        {Kind::kContext, "ThirdPartyWakeupState",
-         R"({"activity_id":"a","encrypted_user_info":"e","wakeup_id":"w"})"},
-        {Kind::kEvent, "UpdateGlobalContexts",
+        {"ThirdPartyWakeupState", 'C', R"({"activity_id":"a","encrypted_user_info":"e","wakeup_id":"w"})"},
+        {"UpdateGlobalContexts", 'E',
          R"({"create_or_update_items":[{"header":{"name":"PowerState","namespace":"Settings"},)"
          R"("payload":{"scheduled_shutdown":true}}],"delete_items":[{"name":"Theme","namespace":"System"}]})"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::shared_ptr<Payload> created;
-        ASSERT_TRUE(createPayload(NAMESPACE, row.name, created));
-        std::shared_ptr<Payload> carried;
-        if (row.kind == Kind::kContext) {
-            EXPECT_NE(nullptr, std::dynamic_pointer_cast<ContextPayload>(created));
-            const std::string text = std::string(R"({"header":{"name":")") + row.name +
-                                     R"(","namespace":"General"},"payload":)" + row.payload + "}";
-            std::shared_ptr<Context> context;
-            ASSERT_TRUE(buildContextFromJson(parse(text), context));
-            ASSERT_NE(nullptr, context->toJsonString());
-            EXPECT_EQ(text, *context->toJsonString());
-            carried = context->getPayload();
-        } else {
-            const std::string text = std::string(R"({"header":{"id":"m-1","name":")") + row.name +
-                                     R"(","namespace":"General"},"payload":)" + row.payload + "}";
-            if (row.kind == Kind::kInstruction) {
-                EXPECT_NE(nullptr, std::dynamic_pointer_cast<InstructionPayload>(created));
-                std::shared_ptr<Instruction> instruction;
-                ASSERT_TRUE(buildInstructionFromString(text, instruction));
-                ASSERT_NE(nullptr, instruction->toJsonString());
-                EXPECT_EQ(text, *instruction->toJsonString());
-                carried = instruction->getPayload();
-            } else {
-                EXPECT_NE(nullptr, std::dynamic_pointer_cast<EventPayload>(created));
-                std::shared_ptr<Event> event;
-                ASSERT_TRUE(buildEventFromString(text, event));
-                ASSERT_NE(nullptr, event->toJsonString());
-                EXPECT_EQ(text, *event->toJsonString());
-                carried = event->getPayload();
-            }
-        }
-        ASSERT_NE(nullptr, carried);
-        const Payload& made = *created;
-        const Payload& read = *carried;
-        EXPECT_EQ(typeid(made), typeid(read));
-    }
-}
-
-struct Case {
-    const char* name;     // registered name
-    const char* input;    // the payload object
-    bool ok;              // fromJson's result
-    const char* written;  // toJson of the object afterwards
-};
-
-void expectCases(const std::vector<Case>& cases) {
-    testing::LogCapture logs;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.input);
-        std::shared_ptr<Payload> payload;
-        ASSERT_TRUE(createPayload(NAMESPACE, c.name, payload));
-        EXPECT_EQ(c.ok, payload->fromJson(parse(c.input)));
-        EXPECT_EQ(c.written, render(*payload));
-    }
-    EXPECT_EQ(0u, logs.size());  // nothing in this namespace logs
+    expectRows(NAMESPACE, rows);
 }
 
 TEST(GeneralPayloadsTest, NewObjectsWriteTheirRequiredFields) {
-    expectCases({
-        {"CacheResource", "{}", false, R"({"instructions":null})"},
-        {"ContextUpdate", "{}", true, "{}"},
-        {"DeviceStateReport", "{}", true, "{}"},
-        {"Experiment", "{}", false, R"({"eid":""})"},
-        {"FetchResource", "{}", false, R"({"command":"","needs_cache":false,"type":"MUSIC"})"},
-        {"ModeOp", "{}", false, R"({"action":"OPEN","mode":"UNKNOWN"})"},
-        {"PickDevice", "{}", false, R"({"pid":"","vid":""})"},
-        {"Push", "{}", false, R"({"instructions":null})"},
-        {"QueryClientStatus", "{}", false, R"({"item":"UNKNOWN"})"},
-        {"RequestState", "{}", true, "{}"},
-        {"SetClientTracker", "{}", false, R"({"token":""})"},
-        {"Success", "{}", false, R"({"id":""})"},
-        {"SwitchTone", "{}", false, R"({"tone_id":""})"},
-        {"ThirdPartyWakeupState", "{}", false,
-         R"({"activity_id":"","encrypted_user_info":"","wakeup_id":""})"},
-        {"UpdateGlobalContexts", "{}", true, "{}"},
-    });
+    expectCases(NAMESPACE,
+                {
+                    {"CacheResource", "{}", false, R"({"instructions":null})"},
+                    {"ContextUpdate", "{}", true, "{}"},
+                    {"DeviceStateReport", "{}", true, "{}"},
+                    {"Experiment", "{}", false, R"({"eid":""})"},
+                    {"FetchResource", "{}", false, R"({"command":"","needs_cache":false,"type":"MUSIC"})"},
+                    {"ModeOp", "{}", false, R"({"action":"OPEN","mode":"UNKNOWN"})"},
+                    {"PickDevice", "{}", false, R"({"pid":"","vid":""})"},
+                    {"Push", "{}", false, R"({"instructions":null})"},
+                    {"QueryClientStatus", "{}", false, R"({"item":"UNKNOWN"})"},
+                    {"RequestState", "{}", true, "{}"},
+                    {"SetClientTracker", "{}", false, R"({"token":""})"},
+                    {"Success", "{}", false, R"({"id":""})"},
+                    {"SwitchTone", "{}", false, R"({"tone_id":""})"},
+                    {"ThirdPartyWakeupState", "{}", false,
+                     R"({"activity_id":"","encrypted_user_info":"","wakeup_id":""})"},
+                    {"UpdateGlobalContexts", "{}", true, "{}"},
+                });
     for (const char* name : {"FetchDeviceState", "RenewSession"}) {
-        expectCases({{name, "{}", true, "{}"},
-                     {name, R"({"id":1,"x":[null]})", true, "{}"},
-                     {name, "[1]", true, "{}"}});
+        expectCases(NAMESPACE, {{name, "{}", true, "{}"},
+                                {name, R"({"id":1,"x":[null]})", true, "{}"},
+                                {name, "[1]", true, "{}"}});
     }
 }
 
@@ -162,41 +91,45 @@ TEST(GeneralPayloadsTest, NewObjectsWriteTheirRequiredFields) {
 TEST(GeneralPayloadsTest, PushInstructionsAndMeta) {
     const char* meta =
         R"("msg_meta":{"expiration_in_seconds":60,"id":"m","send_timestamp":2,"sub_type":"s"})";
-    expectCases({
-        {"Push", R"({"instructions":"text"})", true, R"({"instructions":"text"})"},
-        {"Push", R"({"instructions":-7})", true, R"({"instructions":-7})"},
-        {"Push", R"({"instructions":18446744073709551615})", true,
-         R"({"instructions":18446744073709551615})"},
-        {"Push", R"({"instructions":0.5})", true, R"({"instructions":0.5})"},
-        {"Push", R"({"instructions":true})", true, R"({"instructions":true})"},
-        {"Push", R"({"instructions":false})", true, R"({"instructions":false})"},
-        {"Push", R"({"instructions":[]})", true, R"({"instructions":[]})"},
-        {"Push", R"({"instructions":{}})", true, R"({"instructions":{}})"},
-        {"Push", R"({"instructions":[null,{"b":1,"a":"\u4e2d"}]})", true,
-         R"({"instructions":[null,{"a":"\u4e2d","b":1}]})"},
-        // Absent or null: refused before "msg_meta" is looked at, however malformed that is.
-        {"Push", R"({"instructions":null,"msg_meta":{"id":"m"}})", false, R"({"instructions":null})"},
-        {"Push", R"({"msg_meta":{"id":"m"}})", false, R"({"instructions":null})"},
-        {"Push", R"({"msg_meta":7})", false, R"({"instructions":null})"},
-        // "msg_meta" absent or null: no key written.
-        {"Push", R"({"instructions":[1],"msg_meta":null})", true, R"({"instructions":[1]})"},
-        {"Push", (std::string(R"({"instructions":[1],)") + meta + "}").c_str(), true,
-         (std::string(R"({"instructions":[1],)") + meta + "}").c_str()},
-        {"Push",
-         R"({"instructions":[1],"msg_meta":{"expiration_in_seconds":60.0,"id":"m","send_timestamp":2.0,)"
-         R"("sub_type":"s"}})",
-         true, (std::string(R"({"instructions":[1],)") + meta + "}").c_str()},
-        // A failed "msg_meta" stays set without an object: written as null, "instructions" already stored.
-        {"Push", R"({"instructions":[1],"msg_meta":{"id":"m","send_timestamp":2,"sub_type":"s"}})", false,
-         R"({"instructions":[1],"msg_meta":null})"},
-        {"Push",
-         R"({"instructions":[1],"msg_meta":{"expiration_in_seconds":1,"id":"m","send_timestamp":1.5,)"
-         R"("sub_type":"s"}})",
-         false, R"({"instructions":[1],"msg_meta":null})"},
-        {"Push", R"({"instructions":[1],"msg_meta":[]})", false, R"({"instructions":[1],"msg_meta":null})"},
-        {"CacheResource", R"({"instructions":{"x":[true]}})", true, R"({"instructions":{"x":[true]}})"},
-        {"CacheResource", R"({"instructions":null})", false, R"({"instructions":null})"},
-    });
+    expectCases(
+        NAMESPACE,
+        {
+            {"Push", R"({"instructions":"text"})", true, R"({"instructions":"text"})"},
+            {"Push", R"({"instructions":-7})", true, R"({"instructions":-7})"},
+            {"Push", R"({"instructions":18446744073709551615})", true,
+             R"({"instructions":18446744073709551615})"},
+            {"Push", R"({"instructions":0.5})", true, R"({"instructions":0.5})"},
+            {"Push", R"({"instructions":true})", true, R"({"instructions":true})"},
+            {"Push", R"({"instructions":false})", true, R"({"instructions":false})"},
+            {"Push", R"({"instructions":[]})", true, R"({"instructions":[]})"},
+            {"Push", R"({"instructions":{}})", true, R"({"instructions":{}})"},
+            {"Push", R"({"instructions":[null,{"b":1,"a":"\u4e2d"}]})", true,
+             R"({"instructions":[null,{"a":"\u4e2d","b":1}]})"},
+            // Absent or null: refused before "msg_meta" is looked at, however malformed that is.
+            {"Push", R"({"instructions":null,"msg_meta":{"id":"m"}})", false, R"({"instructions":null})"},
+            {"Push", R"({"msg_meta":{"id":"m"}})", false, R"({"instructions":null})"},
+            {"Push", R"({"msg_meta":7})", false, R"({"instructions":null})"},
+            // "msg_meta" absent or null: no key written.
+            {"Push", R"({"instructions":[1],"msg_meta":null})", true, R"({"instructions":[1]})"},
+            {"Push", (std::string(R"({"instructions":[1],)") + meta + "}").c_str(), true,
+             (std::string(R"({"instructions":[1],)") + meta + "}").c_str()},
+            {"Push",
+             R"({"instructions":[1],"msg_meta":{"expiration_in_seconds":60.0,"id":"m","send_timestamp":2.0,)"
+             R"("sub_type":"s"}})",
+             true, (std::string(R"({"instructions":[1],)") + meta + "}").c_str()},
+            // A failed "msg_meta" stays set without an object: written as null, "instructions" already
+            // stored.
+            {"Push", R"({"instructions":[1],"msg_meta":{"id":"m","send_timestamp":2,"sub_type":"s"}})", false,
+             R"({"instructions":[1],"msg_meta":null})"},
+            {"Push",
+             R"({"instructions":[1],"msg_meta":{"expiration_in_seconds":1,"id":"m","send_timestamp":1.5,)"
+             R"("sub_type":"s"}})",
+             false, R"({"instructions":[1],"msg_meta":null})"},
+            {"Push", R"({"instructions":[1],"msg_meta":[]})", false,
+             R"({"instructions":[1],"msg_meta":null})"},
+            {"CacheResource", R"({"instructions":{"x":[true]}})", true, R"({"instructions":{"x":[true]}})"},
+            {"CacheResource", R"({"instructions":null})", false, R"({"instructions":null})"},
+        });
 }
 
 TEST(GeneralPayloadsTest, PushMetaFieldsAndReadOrder) {
@@ -269,22 +202,24 @@ TEST(GeneralPayloadsTest, PushInstructionsRenderAsTheStyledTextThePushHostForwar
 }
 
 TEST(GeneralPayloadsTest, EnumerationFields) {
-    expectCases({
-        {"ModeOp", R"({"action":"switch","mode":"SOUNDBOX"})", true,
-         R"({"action":"OPEN","mode":"SOUNDBOX"})"},
-        {"ModeOp", R"({"action":"CLOSE","mode":"tv"})", true, R"({"action":"CLOSE","mode":"UNKNOWN"})"},
-        {"ModeOp", R"({"action":2,"mode":"TV"})", false, R"({"action":"OPEN","mode":"UNKNOWN"})"},
-        {"ModeOp", R"({"action":"SWITCH"})", false, R"({"action":"SWITCH","mode":"UNKNOWN"})"},
-        {"QueryClientStatus", R"({"item":3})", false, R"({"item":"UNKNOWN"})"},
-        {"QueryClientStatus", R"({"item":"VOLUME"})", true, R"({"item":"UNKNOWN"})"},
-        {"QueryClientStatus", R"({"item":"DATA_TRAFFIC"})", true, R"({"item":"DATA_TRAFFIC"})"},
-        {"FetchResource", R"({"type":"VOICE","needs_cache":1,"command":"c"})", false,
-         R"({"command":"","needs_cache":false,"type":"VOICE"})"},
-        {"FetchResource", R"({"type":"song_list","needs_cache":false,"command":"c"})", true,
-         R"({"command":"c","needs_cache":false,"type":"MUSIC"})"},
-        {"Experiment", R"({"eid":"e","type":"NEW"})", true, R"({"eid":"e","type":"UNKNOWN"})"},
-        {"Experiment", R"({"eid":"e","type":1})", false, R"({"eid":"e","type":"UNKNOWN"})"},
-    });
+    expectCases(
+        NAMESPACE,
+        {
+            {"ModeOp", R"({"action":"switch","mode":"SOUNDBOX"})", true,
+             R"({"action":"OPEN","mode":"SOUNDBOX"})"},
+            {"ModeOp", R"({"action":"CLOSE","mode":"tv"})", true, R"({"action":"CLOSE","mode":"UNKNOWN"})"},
+            {"ModeOp", R"({"action":2,"mode":"TV"})", false, R"({"action":"OPEN","mode":"UNKNOWN"})"},
+            {"ModeOp", R"({"action":"SWITCH"})", false, R"({"action":"SWITCH","mode":"UNKNOWN"})"},
+            {"QueryClientStatus", R"({"item":3})", false, R"({"item":"UNKNOWN"})"},
+            {"QueryClientStatus", R"({"item":"VOLUME"})", true, R"({"item":"UNKNOWN"})"},
+            {"QueryClientStatus", R"({"item":"DATA_TRAFFIC"})", true, R"({"item":"DATA_TRAFFIC"})"},
+            {"FetchResource", R"({"type":"VOICE","needs_cache":1,"command":"c"})", false,
+             R"({"command":"","needs_cache":false,"type":"VOICE"})"},
+            {"FetchResource", R"({"type":"song_list","needs_cache":false,"command":"c"})", true,
+             R"({"command":"c","needs_cache":false,"type":"MUSIC"})"},
+            {"Experiment", R"({"eid":"e","type":"NEW"})", true, R"({"eid":"e","type":"UNKNOWN"})"},
+            {"Experiment", R"({"eid":"e","type":1})", false, R"({"eid":"e","type":"UNKNOWN"})"},
+        });
 
     QueryClientStatus status;
     status.item = QueryItem{12};
@@ -295,27 +230,29 @@ TEST(GeneralPayloadsTest, EnumerationFields) {
 }
 
 TEST(GeneralPayloadsTest, OptionalAndNestedFields) {
-    expectCases({
-        {"Experiment", R"({"eid":"e","param":null})", true, R"({"eid":"e"})"},
-        {"Experiment", R"({"eid":"e","param":"p"})", true, R"({"eid":"e","param":"p"})"},
-        {"Experiment", R"({"eid":"e","param":[null]})", true, R"({"eid":"e","param":[null]})"},
-        {"ContextUpdate", R"({"id":5})", false, R"({"id":""})"},
-        {"SwitchTone", R"({"tone_id":"t","user":{"user_id":1}})", false, R"({"tone_id":"t","user":null})"},
-        {"SwitchTone", R"({"tone_id":"t","user":{"gender":"ROBOT"},"speaker":"s"})", true,
-         R"({"speaker":"s","tone_id":"t","user":{"gender":"UNKNOWN"}})"},
-        {"SwitchTone", R"({"vendor_id":"v"})", false, R"({"tone_id":""})"},
-        // A failed nested state stops the reading: "is_idle" is never read.
-        {"DeviceStateReport", R"({"audio_player_state":{"volume":3},"is_idle":true})", false,
-         R"({"audio_player_state":null})"},
-        {"DeviceStateReport", R"({"video_player_state":{"status":"PAUSE"},"is_idle":true})", true,
-         R"({"is_idle":true,"video_player_state":{"status":"UNKNOWN"}})"},
-        {"DeviceStateReport", R"({"is_idle":0})", false, R"({"is_idle":false})"},
-        {"RequestState", R"({"origin":"o","client_info":{"timestamp":"1"},"speaker":"s"})", false,
-         R"({"client_info":null,"origin":"o"})"},
-        {"RequestState", R"({"client_info":{}})", true, R"({"client_info":{}})"},
-        {"ThirdPartyWakeupState", R"({"encrypted_user_info":"e","activity_id":"a"})", false,
-         R"({"activity_id":"a","encrypted_user_info":"e","wakeup_id":""})"},
-    });
+    expectCases(NAMESPACE,
+                {
+                    {"Experiment", R"({"eid":"e","param":null})", true, R"({"eid":"e"})"},
+                    {"Experiment", R"({"eid":"e","param":"p"})", true, R"({"eid":"e","param":"p"})"},
+                    {"Experiment", R"({"eid":"e","param":[null]})", true, R"({"eid":"e","param":[null]})"},
+                    {"ContextUpdate", R"({"id":5})", false, R"({"id":""})"},
+                    {"SwitchTone", R"({"tone_id":"t","user":{"user_id":1}})", false,
+                     R"({"tone_id":"t","user":null})"},
+                    {"SwitchTone", R"({"tone_id":"t","user":{"gender":"ROBOT"},"speaker":"s"})", true,
+                     R"({"speaker":"s","tone_id":"t","user":{"gender":"UNKNOWN"}})"},
+                    {"SwitchTone", R"({"vendor_id":"v"})", false, R"({"tone_id":""})"},
+                    // A failed nested state stops the reading: "is_idle" is never read.
+                    {"DeviceStateReport", R"({"audio_player_state":{"volume":3},"is_idle":true})", false,
+                     R"({"audio_player_state":null})"},
+                    {"DeviceStateReport", R"({"video_player_state":{"status":"PAUSE"},"is_idle":true})", true,
+                     R"({"is_idle":true,"video_player_state":{"status":"UNKNOWN"}})"},
+                    {"DeviceStateReport", R"({"is_idle":0})", false, R"({"is_idle":false})"},
+                    {"RequestState", R"({"origin":"o","client_info":{"timestamp":"1"},"speaker":"s"})", false,
+                     R"({"client_info":null,"origin":"o"})"},
+                    {"RequestState", R"({"client_info":{}})", true, R"({"client_info":{}})"},
+                    {"ThirdPartyWakeupState", R"({"encrypted_user_info":"e","activity_id":"a"})", false,
+                     R"({"activity_id":"a","encrypted_user_info":"e","wakeup_id":""})"},
+                });
 }
 
 TEST(GeneralPayloadsTest, CreateOrUpdateItemsHoldWholeContexts) {
@@ -328,29 +265,31 @@ TEST(GeneralPayloadsTest, CreateOrUpdateItemsHoldWholeContexts) {
     const std::string push =
         R"({"header":{"name":"Push","namespace":"General"},"payload":{"instructions":1}})";
     const std::string items = "[" + power + "," + unknown + "," + refused + "," + push + ",5,[],{}]";
-    expectCases({
-        {"UpdateGlobalContexts", ("{\"create_or_update_items\":" + items + "}").c_str(), true,
-         ("{\"create_or_update_items\":[" + power + ",null,null," + push + ",null,null,null]}").c_str()},
-        {"UpdateGlobalContexts", R"({"create_or_update_items":[null]})", false,
-         R"({"create_or_update_items":[]})"},
-        {"UpdateGlobalContexts", ("{\"create_or_update_items\":[" + power + ",{},null]}").c_str(), false,
-         R"({"create_or_update_items":[]})"},
-        {"UpdateGlobalContexts", R"({"create_or_update_items":[{}]})", true,
-         R"({"create_or_update_items":[null]})"},
-        {"UpdateGlobalContexts", R"({"create_or_update_items":[]})", true,
-         R"({"create_or_update_items":[]})"},
-        // Not an array: set and empty, and "delete_items" is not read.
-        {"UpdateGlobalContexts", R"({"create_or_update_items":{},"delete_items":[]})", false,
-         R"({"create_or_update_items":[]})"},
-        {"UpdateGlobalContexts", R"({"create_or_update_items":null,"delete_items":[]})", true,
-         R"({"delete_items":[]})"},
-        {"UpdateGlobalContexts",
-         R"({"delete_items":[{"namespace":"System","name":"Theme"},{"namespace":"X"}]})", false,
-         R"({"delete_items":[]})"},
-        {"UpdateGlobalContexts", R"({"delete_items":[{"namespace":"System","name":"Theme"},1]})", false,
-         R"({"delete_items":[]})"},
-        {"UpdateGlobalContexts", R"({"delete_items":"x"})", false, R"({"delete_items":[]})"},
-    });
+    expectCases(
+        NAMESPACE,
+        {
+            {"UpdateGlobalContexts", ("{\"create_or_update_items\":" + items + "}").c_str(), true,
+             ("{\"create_or_update_items\":[" + power + ",null,null," + push + ",null,null,null]}").c_str()},
+            {"UpdateGlobalContexts", R"({"create_or_update_items":[null]})", false,
+             R"({"create_or_update_items":[]})"},
+            {"UpdateGlobalContexts", ("{\"create_or_update_items\":[" + power + ",{},null]}").c_str(), false,
+             R"({"create_or_update_items":[]})"},
+            {"UpdateGlobalContexts", R"({"create_or_update_items":[{}]})", true,
+             R"({"create_or_update_items":[null]})"},
+            {"UpdateGlobalContexts", R"({"create_or_update_items":[]})", true,
+             R"({"create_or_update_items":[]})"},
+            // Not an array: set and empty, and "delete_items" is not read.
+            {"UpdateGlobalContexts", R"({"create_or_update_items":{},"delete_items":[]})", false,
+             R"({"create_or_update_items":[]})"},
+            {"UpdateGlobalContexts", R"({"create_or_update_items":null,"delete_items":[]})", true,
+             R"({"delete_items":[]})"},
+            {"UpdateGlobalContexts",
+             R"({"delete_items":[{"namespace":"System","name":"Theme"},{"namespace":"X"}]})", false,
+             R"({"delete_items":[]})"},
+            {"UpdateGlobalContexts", R"({"delete_items":[{"namespace":"System","name":"Theme"},1]})", false,
+             R"({"delete_items":[]})"},
+            {"UpdateGlobalContexts", R"({"delete_items":"x"})", false, R"({"delete_items":[]})"},
+        });
 
     UpdateGlobalContexts update;
     ASSERT_TRUE(update.fromJson(parse("{\"create_or_update_items\":[" + power + "," + unknown + "]}")));

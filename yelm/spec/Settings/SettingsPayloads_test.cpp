@@ -11,43 +11,21 @@
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/PayloadRegistry.h"
 #include "yelm/spec/testing/LogCapture.h"
+#include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::Settings {
 namespace {
 
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    EXPECT_TRUE(TextUtils::parseJson(text, value)) << text;
-    return value;
-}
-
-std::string compact(const Json::Value& value) {
-    std::string text;
-    TextUtils::json2text(value, text);
-    return text;
-}
-
-std::string render(const Payload& payload) {
-    Json::Value out;
-    EXPECT_TRUE(payload.toJson(out));  // no Settings class ever fails to write
-    return compact(out);
-}
-
-enum class Kind { kInstruction, kEvent, kContext };
-
-struct Row {
-    Kind kind;
-    const char* name;
-    const char* payload;  // compact, keys in byte order
-};
+using testing::expectRows;
+using testing::parse;
+using testing::render;
 
 TEST(SettingsPayloadsTest, EveryRegisteredClassRoundTripsThroughItsMessage) {
-    const std::vector<Row> rows = {
-        {Kind::kEvent, "AuthorizationUpdated", R"({"authorization":["Bearer-len-12","dev"]})"},
-        {Kind::kInstruction, "ConnectionChallenge",
-         R"({"aes_token":"k","challenge":"c-1","token_expires_in":600})"},
-        {Kind::kEvent, "ConnectionChallengeAck", R"({"challenge_md5":"0cc175b9c0f1b6a831c399e269772661"})"},
-        {Kind::kEvent, "GlobalConfig",
+    const std::vector<testing::Row> rows = {
+        {"AuthorizationUpdated", 'E', R"({"authorization":["Bearer-len-12","dev"]})"},
+        {"ConnectionChallenge", 'I', R"({"aes_token":"k","challenge":"c-1","token_expires_in":600})"},
+        {"ConnectionChallengeAck", 'E', R"({"challenge_md5":"0cc175b9c0f1b6a831c399e269772661"})"},
+        {"GlobalConfig", 'E',
          R"({"asr":{"format":{"bits":16,"channel":1,"codec":"OPUS","opus_frame_size":20,"rate":16000},"lang":"zh",)"
          R"("partial_result":true,"smart_volume":false,"tuning_params":{"enable_timeout":true,)"
          R"("max_audio_seconds":60,"vendor":"v"},"vad":true},)"
@@ -58,51 +36,14 @@ TEST(SettingsPayloadsTest, EveryRegisteredClassRoundTripsThroughItsMessage) {
          R"("sdk":{"lang":"CPP","version":3},)"
          R"("tts":{"audio_type":"STREAM","codec":"MP3","emotion":{"category":"WARM","level":"MEDIUM"},"lang":"zh",)"
          R"("speaker":"s","tuning_params":{"rate":16000,"speed":5,"tone":4,"vendor":"v"},"vendor":"v","volume":50}})"},
-        {Kind::kContext, "GlobalConfigState", R"({"tts":{"codec":"PCM"}})"},
-        {Kind::kEvent, "HeadersUpdated", R"({"authorization":["a","b"],"user_agent":"ua"})"},
-        {Kind::kContext, "PowerState", R"({"scheduled_shutdown":true})"},
-        {Kind::kContext, "SetAIShortcut", "{}"},
-        {Kind::kInstruction, "SetPlayerProperty", R"({"player_type":"VIDEO","source":"KUGOU_MUSIC"})"},
-        {Kind::kContext, "TVClientInfo", R"({"license":"GITV"})"},
+        {"GlobalConfigState", 'C', R"({"tts":{"codec":"PCM"}})"},
+        {"HeadersUpdated", 'E', R"({"authorization":["a","b"],"user_agent":"ua"})"},
+        {"PowerState", 'C', R"({"scheduled_shutdown":true})"},
+        {"SetAIShortcut", 'C', "{}"},
+        {"SetPlayerProperty", 'I', R"({"player_type":"VIDEO","source":"KUGOU_MUSIC"})"},
+        {"TVClientInfo", 'C', R"({"license":"GITV"})"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::shared_ptr<Payload> created;
-        ASSERT_TRUE(createPayload(NAMESPACE, row.name, created));
-        std::shared_ptr<Payload> carried;
-        if (row.kind == Kind::kContext) {
-            EXPECT_NE(nullptr, std::dynamic_pointer_cast<ContextPayload>(created));
-            const std::string text = std::string(R"({"header":{"name":")") + row.name +
-                                     R"(","namespace":"Settings"},"payload":)" + row.payload + "}";
-            std::shared_ptr<Context> context;
-            ASSERT_TRUE(buildContextFromJson(parse(text), context));
-            ASSERT_NE(nullptr, context->toJsonString());
-            EXPECT_EQ(text, *context->toJsonString());
-            carried = context->getPayload();
-        } else {
-            const std::string text = std::string(R"({"header":{"id":"m-1","name":")") + row.name +
-                                     R"(","namespace":"Settings"},"payload":)" + row.payload + "}";
-            if (row.kind == Kind::kInstruction) {
-                EXPECT_NE(nullptr, std::dynamic_pointer_cast<InstructionPayload>(created));
-                std::shared_ptr<Instruction> instruction;
-                ASSERT_TRUE(buildInstructionFromString(text, instruction));
-                ASSERT_NE(nullptr, instruction->toJsonString());
-                EXPECT_EQ(text, *instruction->toJsonString());
-                carried = instruction->getPayload();
-            } else {
-                EXPECT_NE(nullptr, std::dynamic_pointer_cast<EventPayload>(created));
-                std::shared_ptr<Event> event;
-                ASSERT_TRUE(buildEventFromString(text, event));
-                ASSERT_NE(nullptr, event->toJsonString());
-                EXPECT_EQ(text, *event->toJsonString());
-                carried = event->getPayload();
-            }
-        }
-        ASSERT_NE(nullptr, carried);
-        const Payload& made = *created;
-        const Payload& read = *carried;
-        EXPECT_EQ(typeid(made), typeid(read));
-    }
+    expectRows(NAMESPACE, rows);
 }
 
 struct Case {
