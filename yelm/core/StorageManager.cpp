@@ -1,6 +1,7 @@
 #include "yelm/core/StorageManager.h"
 
 #include "yelm/base/Logger.h"
+#include "yelm/core/EngineImpl.h"
 
 namespace yelm {
 namespace {
@@ -38,6 +39,10 @@ StorageManager::StorageManager(std::shared_ptr<StorageCapability> storage, int a
         mClientId.clear();
     }
 }
+
+StorageManager::StorageManager(EngineImpl* engine)
+    : StorageManager(engine->findCapability<StorageCapability>(StorageCapability::NAME), engine->getAuthType(),
+                     engine->getDeviceId(), *engine->getConfig()) {}
 
 std::string StorageManager::makeKey(const std::string& name) const {
     return mClientId + "_" + mDeviceId + "_" + schemeTag(mAuthType) + "_" + name;

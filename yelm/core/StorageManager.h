@@ -14,6 +14,8 @@
 
 namespace yelm {
 
+class EngineImpl;
+
 class StorageManager {
   public:
     // The scheme tag of an authentication type: 1 "DO-TOKEN-V1", 2 "ZUBO-TOKEN-V1", 3 "TP-TOKEN-V1", 4
@@ -25,6 +27,8 @@ class StorageManager {
     // client id comes from "auth.client_id" (empty when missing).
     StorageManager(std::shared_ptr<StorageCapability> storage, int authType, std::string deviceId,
                    const YelmConfig& config);
+    // Over the engine: its registered storage capability, authentication type, device id and configuration.
+    explicit StorageManager(EngineImpl* engine);
 
     // clientId "_" deviceId "_" tag "_" name, not escaped.
     std::string makeKey(const std::string& name) const;

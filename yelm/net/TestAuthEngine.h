@@ -1,0 +1,174 @@
+// Test only: what a token provider takes from its engine, over an in-memory storage, a scripted host
+// AuthCapability, a settable clock and a count of queued background refreshes. Token URLs point at a closed
+// loopback port unless a test gives the real endpoint table, so nothing can leave the machine.
+#pragma once
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "yelm/core/FakeStorageCapability.h"
+#include "yelm/core/StorageManager.h"
+#include "yelm/core/TestLogCapture.h"
+#include "yelm/net/AuthProviderEngine.h"
+#include "yelm/net/EndPointHosts.h"
+
+namespace yelm {
+namespace testing {
+
+class FakeAuthCapability : public AuthCapability {
+  public:
+    struct TokenCall {
+        int authType;
+        bool forceRefresh;
+    };
+
+    bool onAuthSuccess(int code) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        successCodes.push_back(code);
+        return true;
+    }
+    std::string onGetAuthCode() override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        ++authCodeCalls;
+        return authCode;
+    }
+    bool onGetToken(int authType, bool forceRefresh, std::string& out) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        tokenCalls.push_back({authType, forceRefresh});
+        out = token;
+        return answerToken;
+    }
+    int64_t onGetExpireAt() override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return expireAt;
+    }
+    std::shared_ptr<AuthorizationTokens> onGetAuthorizationTokens() override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        ++authorizationTokensCalls;
+        return authorizationTokens;
+    }
+
+    // Set before the provider runs, read after it returned.
+    std::string token = "host-token-1";
+    bool answerToken = true;
+    int64_t expireAt = 0;
+    std::string authCode;
+    std::shared_ptr<AuthorizationTokens> authorizationTokens;
+    std::vector<TokenCall> tokenCalls;
+    std::vector<int> successCodes;
+    int authCodeCalls = 0;
+    int authorizationTokensCalls = 0;
+
+  private:
+    std::mutex mMutex;
+};
+
+struct TestAuthEngine {
+    static constexpr const char kClientId[] = "client-1";
+    static constexpr const char kDeviceId[] = "device-1";
+    static constexpr int64_t kStartSeconds = 1700000000;
+
+    TestAuthEngine() : urls(closedHosts()) {
+        config->setString(YelmConfig::Auth::CLIENT_ID, kClientId);
+        setNowSeconds(kStartSeconds);
+    }
+
+    AuthProviderEngine parts() {
+        AuthProviderEngine p;
+        p.config = config;
+        p.getCapability = [storage = storage, auth = auth,
+                           registered = registered](const std::string& name) -> std::shared_ptr<Capability> {
+            if (name == StorageCapability::NAME && registered->storage) {
+                return storage;
+            }
+            if (name == AuthCapability::NAME && registered->auth) {
+                return auth;
+            }
+            return nullptr;
+        };
+        p.deviceId = deviceId;
+        p.zuboDid = zuboDid;
+        p.clockMillis = [this] { return nowMillis.load(); };
+        p.addRefreshTokenJob = [this] { ++refreshJobs; };
+        p.urls = realEndpoints ? nullptr : &urls;
+        p.settings = settings;
+        return p;
+    }
+
+    void setNowSeconds(int64_t seconds) { nowMillis = seconds * 1000 + 250; }
+    int64_t nowSeconds() const { return nowMillis.load() / 1000; }
+
+    // The name a record of this identity is stored under.
+    std::string key(int authType, const std::string& name) const {
+        return std::string(kClientId) + "_" + deviceId + "_" + StorageManager::schemeTag(authType) + "_" +
+               name;
+    }
+    std::string stored(int authType, const std::string& name) const {
+        auto it = storage->values.find(key(authType, name));
+        return it == storage->values.end() ? std::string() : it->second;
+    }
+
+    std::shared_ptr<YelmConfig> config = std::make_shared<YelmConfig>();
+    std::shared_ptr<FakeStorageCapability> storage = std::make_shared<FakeStorageCapability>();
+    std::shared_ptr<FakeAuthCapability> auth = std::make_shared<FakeAuthCapability>();
+    // Which capabilities the host has registered; read at every lookup, so a test can register one after
+    // the provider was made.
+    struct Registered {
+        std::atomic<bool> storage{true};
+        std::atomic<bool> auth{true};
+    };
+    std::shared_ptr<Registered> registered = std::make_shared<Registered>();
+    std::string deviceId = kDeviceId;
+    std::string zuboDid;
+    std::atomic<int64_t> nowMillis{0};
+    std::atomic<int> refreshJobs{0};
+    // False: every token URL goes to a closed loopback port; true: the process's endpoint table (test cloud).
+    bool realEndpoints = false;
+    std::shared_ptr<const DeploymentSettings> settings;
+    EndPointUrls urls;
+
+  private:
+    static EndPointHosts closedHosts() {
+        const std::string host = "127.0.0.1:" + std::to_string(closedLoopbackPort());
+        EndPointHosts hosts = EndPointHosts::builtIn();
+        return hosts.replaced({{DeploymentSettings::HostKind::ACCOUNT, host},
+                               {DeploymentSettings::HostKind::OAUTH_ACCOUNT, host}});
+    }
+    static int closedLoopbackPort() {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(fd);  // nothing listens there now
+        return ntohs(address.sin_port);
+    }
+};
+
+// Every captured line that contains one of the secrets.
+inline std::vector<std::string> linesWithSecrets(const TestLogCapture& log,
+                                                 const std::vector<std::string>& secrets) {
+    std::vector<std::string> found;
+    for (const std::string& line : log.lines()) {
+        for (const std::string& secret : secrets) {
+            if (!secret.empty() && line.find(secret) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace testing
+}  // namespace yelm

@@ -1,0 +1,483 @@
+#include "yelm/net/WebSocket.h"
+
+#include <libwebsockets.h>
+
+#include <strings.h>
+#include <cstdlib>
+#include <cstring>
+
+#include "yelm/base/Logger.h"
+#include "yelm/core/Redaction.h"
+#include "yelm/net/TrustStore.h"
+#include "yelm/net/UrlUtils.h"
+
+namespace yelm {
+namespace {
+
+constexpr const char kTag[] = "WebSocket";
+
+int protocolCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+    return WebSocket::wsCallback(wsi, static_cast<int>(reason), user, in, len);
+}
+
+// One protocol; its name stays local (no sub-protocol is offered on the wire).
+const lws_protocols kProtocols[] = {
+    {"yelm-websocket", protocolCallback, 0, 0, 0, nullptr, 0},
+    {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+};
+
+// The library pings after this many seconds without a PONG and hangs up after the phase time-out more.
+const lws_retry_bo_t kIdlePolicy = {
+    nullptr,
+    0,
+    0,
+    static_cast<uint16_t>(WebSocket::kPingIntervalSeconds),
+    static_cast<uint16_t>(WebSocket::kPingIntervalSeconds + WebSocket::kConnectPhaseTimeoutSeconds),
+    0,
+};
+
+// The library's service call ignores its time-out; a timer that re-arms itself ends every wait within one
+// slice instead.
+struct ServiceTick {
+    lws_sorted_usec_list_t sul;  // first member: the timer callback gets its address
+    lws_context* context;
+};
+
+// Upgrade headers may carry the deployment's credentials (the probe's device id among them): only these
+// values are logged, every other one by its length.
+std::string loggableHeaderValue(const std::string& name, const std::string& value) {
+    static const char* const kPlainHeaders[] = {"Date", "Heartbeat-Client", "Content-Type", "User-Agent"};
+    for (const char* plain : kPlainHeaders) {
+        if (strcasecmp(name.c_str(), plain) == 0) {
+            return value;
+        }
+    }
+    return Redaction::secret(value);
+}
+
+void onServiceTick(lws_sorted_usec_list_t* sul) {
+    ServiceTick* tick = reinterpret_cast<ServiceTick*>(sul);
+    lws_sul_schedule(tick->context, 0, &tick->sul, onServiceTick,
+                     static_cast<lws_usec_t>(WebSocket::kServiceSliceMs) * LWS_US_PER_MS);
+}
+
+}  // namespace
+
+WebSocket::WebSocket(WebSocketListener* listener, std::string url,
+                     const std::map<std::string, std::string>* headers)
+    : mUrl(std::move(url)), mHeaders(headers), mListener(listener) {}
+
+WebSocket::~WebSocket() {
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "~WebSocket:%p\n", static_cast<void*>(this));
+    mRunning = false;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        // Wakes a connecting loop as well, so the join does not wait for the slice to end.
+        if (mContext) {
+            lws_cancel_service(mContext);
+        }
+        mClientWsi = nullptr;
+    }
+    if (mThread.joinable()) {
+        if (mThread.get_id() == std::this_thread::get_id()) {
+            // Destroyed inside a listener call: joining would deadlock and leaving would free what the loop
+            // still uses.
+            Logger::log(Logger::ERROR_LEVEL, kTag, "~WebSocket: destroyed on its own service thread\n");
+            std::abort();
+        }
+        mThread.join();
+    }
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "~WebSocket end:%p\n", static_cast<void*>(this));
+}
+
+void WebSocket::connect() {
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "connect\n");
+    if (mThread.joinable()) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "connect: already started\n");
+        return;
+    }
+    mThread = std::thread(&WebSocket::wsLoop, this);
+}
+
+void WebSocket::sendText(const std::string& text) {
+    enqueue(WsData::fromText(std::make_shared<const std::string>(text)));
+}
+
+void WebSocket::sendBinary(const std::vector<uint8_t>& bytes) {
+    enqueue(WsData::fromBinary(std::make_shared<const std::vector<uint8_t>>(bytes)));
+}
+
+void WebSocket::enqueue(std::shared_ptr<WsData> item) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSendQueue.push_back(std::move(item));
+    // Under the mutex: the loop clears mContext under it before destroying the context.
+    if (mClientWsi && mContext) {
+        lws_cancel_service(mContext);
+    }
+}
+
+void WebSocket::close() {
+    mRunning = false;
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "close end\n");
+}
+
+void WebSocket::wsLoop() {
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop start:%p\n", static_cast<void*>(this));
+    lws_context* context = initWsContext();
+    if (!context) {
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop end:%p\n", static_cast<void*>(this));
+        return;
+    }
+    ServiceTick tick{};
+    tick.context = context;
+    onServiceTick(&tick.sul);
+
+    Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: mCallbackLoop start:%p\n", static_cast<void*>(this));
+    while (mRunning) {
+        if (lws_service(context, 0) < 0) {
+            break;
+        }
+        if (!mRunning) {
+            break;
+        }
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mClientWsi) {
+            lws_callback_on_writable(mClientWsi);
+        }
+    }
+
+    lws_sul_cancel(&tick.sul);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mContext = nullptr;
+    }
+    // Closes a connection that is still open; its closed callback runs in here.
+    lws_context_destroy(context);
+    mBufferedLength = 0;
+    Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: mCallbackLoop break:%p\n", static_cast<void*>(this));
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSendQueue.clear();
+        mClientWsi = nullptr;
+    }
+    mFragments.clear();
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop end:%p\n", static_cast<void*>(this));
+}
+
+lws_context* WebSocket::initWsContext() {
+    Logger::log(Logger::INFO_LEVEL, kTag, "initWsContext: url=%s\n", Redaction::url(mUrl).c_str());
+    std::string scheme;
+    std::string host;
+    int port = 0;
+    std::string path;
+    bool secure = false;
+    if (!UrlUtils::parse(mUrl, scheme, host, port, path, secure)) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to parse url=%s\n",
+                    Redaction::url(mUrl).c_str());
+        return nullptr;
+    }
+
+    lws_context_creation_info info;
+    std::memset(&info, 0, sizeof info);
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = kProtocols;
+    // The system store is never consulted: a secure URL trusts the engine's roots only.
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT | LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
+    info.timeout_secs = kConnectPhaseTimeoutSeconds;
+    info.connect_timeout_secs = kConnectPhaseTimeoutSeconds;
+    TrustStore::ClientSetup tls(kTag);
+    if (secure && !tls.prepare(info)) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
+        return nullptr;
+    }
+    TrustStore::ContextCreation creation(info);
+    lws_context* context = lws_create_context(&info);
+    creation.done();
+    if (context && secure && !tls.install(context)) {
+        lws_context_destroy(context);
+        context = nullptr;
+    }
+    if (!context) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
+        return nullptr;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mContext = context;
+    }
+
+    // The Host value always names the port; an IPv6 address goes in brackets.
+    std::string hostHeader =
+        (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+    if (path.empty()) {
+        path = "/";
+    }
+    lws_client_connect_info connectInfo;
+    std::memset(&connectInfo, 0, sizeof connectInfo);
+    connectInfo.context = context;
+    connectInfo.address = host.c_str();
+    connectInfo.port = port;
+    connectInfo.path = path.c_str();
+    connectInfo.host = hostHeader.c_str();
+    connectInfo.origin = nullptr;
+    connectInfo.protocol = nullptr;
+    // A redirect is a refusal here, never followed; the upgrade speaks HTTP/1.1 only.
+    connectInfo.ssl_connection = (secure ? LCCSCF_USE_SSL : 0) | LCCSCF_HTTP_NO_FOLLOW_REDIRECT;
+    connectInfo.alpn = "http/1.1";
+    connectInfo.retry_and_idle_policy = &kIdlePolicy;
+    connectInfo.userdata = this;
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "start lws_client_connect_via_info\n");
+    mTlsHandshake = std::make_unique<TrustStore::Handshake>(secure);
+    if (!lws_client_connect_via_info(&connectInfo)) {
+        mTlsHandshake.reset();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mContext = nullptr;
+        }
+        lws_context_destroy(context);
+        Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_client_connect_via_info\n");
+        return nullptr;
+    }
+    return context;
+}
+
+int WebSocket::wsCallback(lws* wsi, int reason, void* user, void* in, size_t len) {
+    switch (reason) {
+        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+        case LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH:
+        case LWS_CALLBACK_CLIENT_ESTABLISHED:
+        case LWS_CALLBACK_CLIENT_RECEIVE:
+        case LWS_CALLBACK_CLIENT_WRITEABLE:
+        case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER:
+        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+        case LWS_CALLBACK_CLIENT_CLOSED:
+        case LWS_CALLBACK_WSI_DESTROY:
+            break;
+        default:
+            // Other reasons carry no connection of ours (user is null, or a TLS context).
+            return 0;
+    }
+    WebSocket* self = static_cast<WebSocket*>(user);
+    return self ? self->onCallback(wsi, reason, in, len) : 0;
+}
+
+int WebSocket::onCallback(lws* wsi, int reason, void* in, size_t len) {
+    // Any of these ends the TLS handshake of the attempt, one way or the other.
+    if (mTlsHandshake &&
+        (reason == LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER || reason == LWS_CALLBACK_CLIENT_CONNECTION_ERROR ||
+         reason == LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH || reason == LWS_CALLBACK_CLIENT_CLOSED ||
+         reason == LWS_CALLBACK_WSI_DESTROY)) {
+        mTlsHandshake.reset();
+    }
+    switch (reason) {
+        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+            mOutcomeReported = true;
+            onConnectionError(wsi, in);
+            return 0;
+        case LWS_CALLBACK_WSI_DESTROY:
+            // The library drops an upgrade that times out without reporting it; it is an attempt that failed.
+            if (!mOutcomeReported && mRunning) {
+                mOutcomeReported = true;
+                onConnectionError(nullptr, const_cast<char*>("closed before established"));
+            }
+            return 0;
+        case LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH:
+            // The response headers are gone once the connection counts as established.
+            mResponseHeaders.clear();
+            copyResponseHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, mResponseHeaders);
+            return 0;
+        case LWS_CALLBACK_CLIENT_ESTABLISHED: {
+            mOutcomeReported = true;
+            auto headers = std::make_shared<std::map<std::string, std::string>>(mResponseHeaders);
+            std::lock_guard<std::mutex> lock(mMutex);
+            mClientWsi = wsi;
+            mListener->onConnected(headers);
+            return 0;
+        }
+        case LWS_CALLBACK_CLIENT_RECEIVE:
+            Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_RECEIVE\n");
+            if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
+                readFinal(wsi, in, len);
+            } else {
+                readPartial(wsi, in, len);
+            }
+            return 0;
+        case LWS_CALLBACK_CLIENT_WRITEABLE:
+            if (!write(wsi)) {
+                mRunning = false;
+            }
+            return 0;
+        case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER:
+            return appendHandshakeHeaders(in, len);
+        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: {
+            Logger::log(Logger::WARN_LEVEL, kTag, "LWS_CALLBACK_WS_PEER_INITIATED_CLOSE");
+            int code = 0;
+            if (len == 2 && in) {
+                const uint8_t* bytes = static_cast<const uint8_t*>(in);
+                code = (bytes[0] << 8) | bytes[1];
+            }
+            Logger::log(Logger::WARN_LEVEL, kTag,
+                        "wsCallback: LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: code=%d\n", code);
+            return 0;
+        }
+        case LWS_CALLBACK_CLIENT_CLOSED: {
+            Logger::log(Logger::WARN_LEVEL, kTag, "LWS_CALLBACK_CLIENT_CLOSED");
+            std::lock_guard<std::mutex> lock(mMutex);
+            mListener->onClosed();
+            mRunning = false;
+            mClientWsi = nullptr;
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+void WebSocket::onConnectionError(lws* wsi, void* in) {
+    int32_t status = wsi ? static_cast<int32_t>(lws_http_client_http_response(wsi)) : 0;
+    Logger::log(Logger::ERROR_LEVEL, kTag,
+                "wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: code=%d, msg=%s\n", status,
+                in ? static_cast<const char*>(in) : "null");
+    auto headers = std::make_shared<std::map<std::string, std::string>>();
+    if (wsi) {
+        copyResponseHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, *headers);
+    }
+    mListener->onConnectFailed(status, headers);
+    mRunning = false;
+}
+
+int WebSocket::appendHandshakeHeaders(void* in, size_t len) {
+    Logger::log(Logger::DEBUG_LEVEL, kTag,
+                "wsCallback: LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER, len=%d\n", static_cast<int>(len));
+    char** position = static_cast<char**>(in);
+    size_t space = len;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!mHeaders || !position || !*position) {
+        return 0;
+    }
+    for (const auto& header : *mHeaders) {
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: add header: %s:%s\n", header.first.c_str(),
+                    loggableHeaderValue(header.first, header.second).c_str());
+        std::string line = header.first + ":" + header.second + "\r\n";
+        if (line.size() > space) {
+            Logger::log(Logger::ERROR_LEVEL, kTag, "wsCallback: header over size\n");
+            return -1;
+        }
+        std::memcpy(*position, line.data(), line.size());
+        *position += line.size();
+        space -= line.size();
+    }
+    return 0;
+}
+
+void WebSocket::copyResponseHeader(lws* wsi, int header, std::map<std::string, std::string>& map) {
+    lws_token_indexes token = static_cast<lws_token_indexes>(header);
+    int total = lws_hdr_total_length(wsi, token);
+    if (total <= 0) {
+        return;
+    }
+    std::string value(static_cast<size_t>(total) + 1, '\0');
+    int copied = lws_hdr_copy(wsi, &value[0], total + 1, token);
+    const unsigned char* name = lws_token_to_string(token);
+    if (copied < 0 || !name) {
+        return;
+    }
+    value.resize(static_cast<size_t>(copied));
+    map[reinterpret_cast<const char*>(name)] = value;
+}
+
+void WebSocket::readPartial(lws* wsi, const void* data, size_t len) {
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial\n");
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    std::shared_ptr<WsData> fragment;
+    if (lws_frame_is_binary(wsi)) {
+        fragment = WsData::fromBinary(std::make_shared<const std::vector<uint8_t>>(bytes, bytes + len));
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial: binary length=%d\n", static_cast<int>(len));
+    } else {
+        fragment =
+            WsData::fromText(std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), len));
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial: text=%s\n", fragment->text->c_str());
+    }
+    mFragments.push_back(std::move(fragment));
+    mBufferedLength += static_cast<int32_t>(len);
+}
+
+void WebSocket::readFinal(lws* wsi, const void* data, size_t len) {
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal\n");
+    const char* bytes = static_cast<const char*>(data);
+    std::string joined;
+    if (mBufferedLength >= 1) {
+        joined.reserve(static_cast<size_t>(mBufferedLength) + len);
+        for (const std::shared_ptr<WsData>& fragment : mFragments) {
+            if (fragment->text) {
+                joined += *fragment->text;
+            } else if (fragment->binary) {
+                joined.append(fragment->binary->begin(), fragment->binary->end());
+            }
+        }
+    }
+    mFragments.clear();
+    if (len > 0 && bytes) {
+        joined.append(bytes, len);
+    }
+    mBufferedLength = 0;
+    if (lws_frame_is_binary(wsi)) {
+        std::shared_ptr<WsData> message =
+            WsData::fromBinary(std::make_shared<const std::vector<uint8_t>>(joined.begin(), joined.end()));
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal: binary length=%d\n",
+                    static_cast<int>(message->binary->size()));
+        mListener->onBinary(message->binary);
+    } else {
+        std::shared_ptr<WsData> message =
+            WsData::fromText(std::make_shared<const std::string>(std::move(joined)));
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal: %s\n", message->text->c_str());
+        mListener->onMessage(message->text);
+    }
+}
+
+bool WebSocket::write(lws* wsi) {
+    std::shared_ptr<WsData> item;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mSendQueue.empty()) {
+            return true;
+        }
+        item = mSendQueue.front();
+        mSendQueue.pop_front();
+    }
+    bool binary = item->type == WsDataType::BINARY;
+    const uint8_t* payload = nullptr;
+    size_t length = 0;
+    if (binary && item->binary) {
+        payload = item->binary->data();
+        length = item->binary->size();
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "write: binary, length %d\n", static_cast<int>(length));
+    } else if (!binary && item->text) {
+        payload = reinterpret_cast<const uint8_t*>(item->text->data());
+        length = item->text->size();
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "write text: %s, writeLen=%d\n", item->text->c_str(),
+                    static_cast<int>(length));
+    } else {
+        return true;  // nothing that can be sent
+    }
+    std::unique_ptr<unsigned char, decltype(&std::free)> buffer(
+        static_cast<unsigned char*>(std::malloc(LWS_PRE + length)), &std::free);
+    if (!buffer) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "write: failed to malloc buf\n");
+        return false;
+    }
+    if (length > 0) {
+        std::memcpy(buffer.get() + LWS_PRE, payload, length);
+    }
+    int written = lws_write(wsi, buffer.get() + LWS_PRE, length, binary ? LWS_WRITE_BINARY : LWS_WRITE_TEXT);
+    if (written < static_cast<int>(length)) {
+        Logger::log(Logger::ERROR_LEVEL, kTag,
+                    binary ? "write: failed to lws_write LWS_WRITE_BINARY, length=%d, n=%d\n"
+                           : "write: failed to lws_write LWS_WRITE_TEXT, length=%d, n=%d\n",
+                    static_cast<int>(length), written);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace yelm

@@ -1,0 +1,965 @@
+#include "yelm/net/WsClient.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "yelm/base/Logger.h"
+#include "yelm/core/TrackData.h"
+#include "yelm/core/TrackInfo.h"
+#include "yelm/core/TrackNames.h"
+#include "yelm/net/EndPoint.h"
+#include "yelm/net/HttpDns.h"
+#include "yelm/net/InitEventBuilder.h"
+#include "yelm/net/LiteCryptInterceptor.h"
+#include "yelm/net/ReconnectBackoff.h"
+#include "yelm/net/TrustStore.h"
+#include "yelm/net/UrlUtils.h"
+#include "yelm/net/WsRefusal.h"
+#include "yelm/net/WsUpgradeRequest.h"
+#include "yelm/spec/MessageBuilder.h"
+#include "yelm/spec/Settings/SettingsPayloads.h"
+#include "yelm/spec/SpeechRecognizer/SpeechRecognizerPayloads.h"
+
+namespace yelm {
+namespace {
+
+constexpr char kTag[] = "WsClient";
+constexpr int kCloseCodeNormal = 1000;
+constexpr int kDisconnectTypeByServer = 3;
+constexpr char kRequestIdConnect[] = "ws_connect_";
+constexpr char kRequestIdInitiatedClose[] = "ws_initiated_close_";
+constexpr char kRequestIdClose[] = "ws_close_";
+
+int protocolCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+    return WsClient::wsCallback(wsi, static_cast<int>(reason), user, in, len);
+}
+
+// One protocol; its name stays local (no sub-protocol is offered on the wire).
+const lws_protocols kProtocols[] = {
+    {"yelm-ws", protocolCallback, 0, 0, 0, nullptr, 0},
+    {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+};
+
+// The library's service call ignores its time-out: a timer that re-arms itself ends every wait within one
+// slice instead.
+struct ServiceTick {
+    lws_sorted_usec_list_t sul;  // first member: the timer callback gets its address
+    lws_context* context;
+};
+
+void onServiceTick(lws_sorted_usec_list_t* sul) {
+    ServiceTick* tick = reinterpret_cast<ServiceTick*>(sul);
+    lws_sul_schedule(tick->context, 0, &tick->sul, onServiceTick,
+                     static_cast<lws_usec_t>(WsClient::kServiceSliceMs) * LWS_US_PER_MS);
+}
+
+std::string copyHeader(lws* wsi, lws_token_indexes token, bool& present) {
+    present = false;
+    const int total = lws_hdr_total_length(wsi, token);
+    if (total <= 0) {
+        return std::string();
+    }
+    std::string value(static_cast<size_t>(total) + 1, '\0');
+    const int copied = lws_hdr_copy(wsi, &value[0], total + 1, token);
+    if (copied < 0) {
+        return std::string();
+    }
+    value.resize(static_cast<size_t>(copied));
+    present = true;
+    return value;
+}
+
+// The library's texts end in a NUL within `len` or at it.
+std::string libraryText(const void* in, size_t len, bool& present) {
+    present = in != nullptr;
+    if (!in) {
+        return std::string();
+    }
+    const char* text = static_cast<const char*>(in);
+    return len > 0 ? std::string(text, strnlen(text, len)) : std::string(text);
+}
+
+}  // namespace
+
+WsClient::WsClient(std::shared_ptr<WsClientEngine> engine) : mEngine(std::move(engine)) {
+    const std::shared_ptr<YelmConfig> config = mEngine->config();
+    config->getBool(YelmConfig::Track::ENABLE, mEnableTrack);
+    config->getInt(YelmConfig::Connection::KEEP_ALIVE_TYPE, mKeepAliveType);
+    mPing.configure(*config, mKeepAliveType);
+}
+
+WsClient::~WsClient() {
+    Logger::log(Logger::INFO_LEVEL, kTag, "~WsClient\n");
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "close\n");
+    Lock lock(mMutex);
+    release(lock);
+    if (mWsThread.joinable()) {
+        // Only when destroyed on its own thread, which `release` refused to join.
+        mWsThread.detach();
+    }
+}
+
+// ---- Public operations
+
+bool WsClient::open() {
+    Logger::log(Logger::INFO_LEVEL, kTag, "open\n");
+    Lock lock(mMutex);
+    return connect(lock);
+}
+
+void WsClient::close() {
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "close\n");
+    Lock lock(mMutex);
+    release(lock);
+}
+
+void WsClient::reconnect() {
+    Lock lock(mMutex);
+    Logger::log(Logger::INFO_LEVEL, kTag, "reconnect, mClientWsi=%p, mWsLoop=%d, mCallbackLoop=%d\n",
+                static_cast<void*>(mClientWsi), mWsLoop.load(), mCallbackLoop.load());
+    if (mClientWsi) {
+        mCallbackLoop = false;
+        if (mContext) {
+            lws_cancel_service(mContext);
+        }
+    }
+    mReconnectRequested = true;
+    mCond.notify_all();
+}
+
+void WsClient::disconnect() {
+    Lock lock(mMutex);
+    Logger::log(Logger::INFO_LEVEL, kTag, "disconnect, mClientWsi=%p\n", static_cast<void*>(mClientWsi));
+    if (mClientWsi) {
+        mCallbackLoop = false;
+        if (mContext) {
+            lws_cancel_service(mContext);
+        }
+    }
+}
+
+bool WsClient::isConnected() {
+    Lock lock(mMutex);
+    return mClientWsi != nullptr;
+}
+
+void WsClient::send(std::shared_ptr<WsData> data) {
+    if (!data) {
+        return;
+    }
+    const bool binary = data->type == WsDataType::BINARY;
+    Logger::log(Logger::INFO_LEVEL, kTag, "send: %s\n", binary ? "binary" : "text");
+    if (binary && (!data->binary || data->binary->empty())) {
+        Logger::log(Logger::INFO_LEVEL, kTag, "send:skip empty pack\n");
+        return;
+    }
+    Lock lock(mMutex);
+    if (!mClientWsi) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "send: drop data when disconnected\n");
+        return;
+    }
+    mSendQueue.push_back(std::move(data));
+    // Under the mutex: the loop clears mContext under it before destroying the context.
+    if (mContext) {
+        lws_cancel_service(mContext);
+    }
+}
+
+void WsClient::switchToWssMode() {
+    mWssMode.switchToWssMode(storage(), nowMs());
+}
+
+// ---- Thread control
+
+bool WsClient::connect(Lock& held) {
+    Logger::log(Logger::INFO_LEVEL, kTag, "connect\n");
+    if (!mTrackInfo && mEnableTrack) {
+        if (ITrackManager* tracking = mEngine->trackManager()) {
+            mTrackInfo = tracking->getTrackInfo();
+        }
+    }
+    release(held);
+    mHandshakeDone = false;
+    mWsLoop = true;
+    mCallbackLoop = true;
+    mReconnectRequested = false;
+    mForceRefreshToken = false;
+    mConnectCount = 0;
+    mConnectedOnce = false;
+    mWsThread = std::thread([this] { mEngine->runAsEngineThread([this] { wsLoop(); }); });
+
+    int timeoutSeconds = kDefaultConnectTimeoutSeconds;
+    mEngine->config()->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, timeoutSeconds);
+    Clock& clock = mEngine->clock();
+    const int64_t deadline = clock.nowMs() + static_cast<int64_t>(timeoutSeconds) * 1000;
+    // Up, and in plain-ws mode with its challenge answered; or the thread has stopped by itself.
+    auto ready = [this] {
+        return !mWsLoop || (mClientWsi && (!mEstablishedEncrypted || mHandshakeDone));
+    };
+    bool timedOut = false;
+    while (!ready()) {
+        clock.waitFor(held, mCond, kConnectWaitSliceMs, ready);
+        if (!ready() && clock.nowMs() > deadline) {
+            Logger::log(Logger::ERROR_LEVEL, kTag, "connect: timeout\n");
+            timedOut = true;
+            break;
+        }
+    }
+    if (!timedOut && mClientWsi) {
+        Logger::log(Logger::INFO_LEVEL, kTag, "connect: ok\n");
+        if (auto connection = mEngine->find<ConnectionCapability>()) {
+            connection->onConnected();
+        }
+        return true;
+    }
+    // Nothing more is tried until the next open.
+    release(held);
+    Logger::log(Logger::ERROR_LEVEL, kTag, "connect: failed\n");
+    std::shared_ptr<YelmError> error;
+    if (auto provider = mEngine->authProvider()) {
+        error = provider->getLastError();
+    }
+    if (!error) {
+        error = std::make_shared<YelmError>(YelmErrorCode::CONNECT_FAILED, YelmErrorMessage::SDK_CONNECT_FAILED);
+    }
+    // Outside mMutex: the instruction manager takes its own lock, and it calls `reconnect` from its thread.
+    held.unlock();
+    mEngine->postError(error);
+    held.lock();
+    return false;
+}
+
+void WsClient::release(Lock& held) {
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "release\n");
+    mWsLoop = false;
+    mHandshakeDone = false;
+    mCallbackLoop = false;
+    mSendQueue.clear();
+    mCond.notify_all();
+    if (mWsThread.joinable()) {
+        if (mWsThread.get_id() == std::this_thread::get_id()) {
+            // The loop ends by itself once it sees the cleared flags; it cannot join itself.
+            Logger::log(Logger::ERROR_LEVEL, kTag, "release: called on the long-connection thread\n");
+            return;
+        }
+        std::thread thread = std::move(mWsThread);
+        if (mContext) {
+            lws_cancel_service(mContext);
+        }
+        mClientWsi = nullptr;
+        held.unlock();
+        thread.join();
+        held.lock();
+    }
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "release done\n");
+}
+
+void WsClient::wsLoop() {
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop: begin\n");
+    while (mWsLoop) {
+        runAttempt();
+        waitBeforeReconnect();
+        ++mConnectCount;
+    }
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop: end\n");
+}
+
+void WsClient::runAttempt() {
+    if (mEnableTrack) {
+        newTrackRecord(kRequestIdConnect + std::to_string(nowMs()) + "_" + mEngine->genUUID());
+        Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: %s\n", mEngine->versionLine().c_str());
+        if (mTrackData) {
+            mTrackData->setTimestamp(TrackNames::CONNECT_START, nowMs());
+            auto connection = mEngine->find<ConnectionCapability>();
+            mTrackData->set(TrackNames::NETWORK_WIFI_SIGNAL_LEVEL,
+                            static_cast<int32_t>(connection ? connection->getWifiSignalLevel() : -1));
+        }
+    }
+    mPing.setPingInterval(storage(), nowMs());
+    if (!prepareHeader(mForceRefreshToken)) {
+        if (mEnableTrack && mTrackData) {
+            std::shared_ptr<YelmError> error;
+            if (auto provider = mEngine->authProvider()) {
+                error = provider->getLastError();
+            }
+            if (error) {
+                mTrackData->set(TrackNames::CONNECT_ERROR_MSG, error->message);
+                mTrackData->set(TrackNames::CONNECT_ERROR_CODE, error->code);
+            } else {
+                mTrackData->set(TrackNames::CONNECT_ERROR_MSG, "sdk get auth header failed");
+            }
+            mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_FAILED);
+            mTrackData->set(TrackNames::CONNECT_ERROR_STEP, TrackNames::STEP_GETTOKEN);
+            mTrackData->finish();
+        }
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "prepareHeader=false\n");
+        return;
+    }
+    if (mEnableTrack && mTrackData) {
+        mTrackData->setTimestamp(TrackNames::CONNECT_WS_START, nowMs());
+    }
+    mConnectSuccess = false;
+    // Set before the connection starts: a refusal the library reports at once clears it.
+    mCallbackLoop = true;
+    lws_context* context = initWsContext();
+    const int64_t t0 = nowMs();
+    if (context) {
+        serviceLoop(context);
+    } else {
+        if (mEnableTrack && mTrackData) {
+            mTrackData->set(TrackNames::CONNECT_ERROR_STEP, TrackNames::STEP_CONNECT);
+            mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_FAILED);
+        }
+        Logger::log(Logger::WARN_LEVEL, kTag, "wsLoop: connect failed\n");
+    }
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop: finish failed track\n");
+    if (mTrackData) {
+        mTrackData->finish();
+    }
+    const int aliveSeconds = static_cast<int>((nowMs() - t0) / 1000);
+    mPing.adjustPingInterval(aliveSeconds, mConnectSuccess, storage(), *mEngine->config(), nowMs());
+}
+
+void WsClient::serviceLoop(lws_context* context) {
+    ServiceTick tick{};
+    tick.context = context;
+    onServiceTick(&tick.sul);
+    while (mWsLoop && mCallbackLoop) {
+        if (lws_service(context, 0) < 0) {
+            break;
+        }
+        lws* wsi = nullptr;
+        {
+            Lock lock(mMutex);
+            if (mWsLoop && mCallbackLoop && mClientWsi && !mSendQueue.empty()) {
+                wsi = mClientWsi;
+            }
+        }
+        if (wsi) {
+            lws_callback_on_writable(wsi);
+        }
+    }
+    Logger::log(Logger::WARN_LEVEL, kTag, "connection break, mWsLoop=%d, mCallbackLoop=%d\n", mWsLoop.load(),
+                mCallbackLoop.load());
+    lws_sul_cancel(&tick.sul);
+    {
+        Lock lock(mMutex);
+        mContext = nullptr;
+    }
+    // Closes a connection that is still open; its closed callback runs in here.
+    lws_context_destroy(context);
+    mFragments.clear();
+    Lock lock(mMutex);
+    mClientWsi = nullptr;
+    mSendQueue.clear();
+}
+
+void WsClient::waitBeforeReconnect() {
+    Lock lock(mMutex);
+    auto woken = [this] { return !mWsLoop || mReconnectRequested; };
+    if (mWsLoop) {
+        Clock& clock = mEngine->clock();
+        if (mKeepAliveType == 0) {
+            int maxWait = ReconnectBackoff::kDefaultMaxWaitSeconds;
+            mEngine->config()->getInt(YelmConfig::Connection::MAX_RECONNECT_INTERVAL, maxWait);
+            const int wait = ReconnectBackoff::waitSeconds(mConnectCount, maxWait);
+            Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: wait time=%ds before reconnection, mConnectCount=%d\n",
+                        wait, static_cast<int>(mConnectCount));
+            if (wait > 0) {
+                clock.waitFor(lock, mCond, static_cast<int64_t>(wait) * 1000, woken);
+            }
+        } else {
+            Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: will not reconnect until notify\n");
+            while (!woken()) {
+                clock.waitFor(lock, mCond, Clock::kMaxWaitMs, woken);
+            }
+        }
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop: ready to reconnect, mKeepAliveType=%d\n", mKeepAliveType);
+    }
+    mReconnectRequested = false;
+}
+
+// ---- One attempt
+
+std::string WsClient::getUrl() {
+    const std::shared_ptr<YelmConfig> config = mEngine->config();
+    bool liteCrypt = true;
+    config->getBool(YelmConfig::Connection::ENABLE_LITE_CRYPT, liteCrypt);
+    const bool wss = mWssMode.checkWssMode(storage(), nowMs());
+    EndPoint endPoint(config);
+    const std::string url = (!liteCrypt || wss) ? endPoint.getWsUrl() : endPoint.getLiteWsUrl();
+    mHttpDns = std::make_shared<HttpDns>(mEngine->parts(), url);
+    std::string out;
+    mHttpDns->getUrl(out);
+    Logger::log(Logger::INFO_LEVEL, kTag, "getUrl:%s\n", out.c_str());
+    return out;
+}
+
+bool WsClient::prepareHeader(bool forceRefreshToken) {
+    mHeaders.clear();
+    std::string authorization;
+    if (auto provider = mEngine->authProvider()) {
+        authorization = provider->getAuthHeader(forceRefreshToken, true);
+        if (mEnableTrack && mTrackData) {
+            mTrackData->addConnectProcess(provider->getTrackData());
+        }
+    }
+    std::string userAgent;
+    const bool hasUserAgent = mEngine->config()->getString(YelmConfig::Connection::USER_AGENT, userAgent);
+    return WsUpgradeRequest::fill(mHeaders, authorization, hasUserAgent ? &userAgent : nullptr, mPing.interval(),
+                                  mEngine->genUUID());
+}
+
+lws_context* WsClient::initWsContext() {
+    const std::string url = getUrl();
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "initWsContext: url=%s\n", url.c_str());
+    if (mEnableTrack) {
+        mConnectProcess = Json::Value(Json::objectValue);
+        mConnectProcess[TrackNames::TYPE] = TrackNames::STEP_CONNECT;
+        mConnectProcess[TrackNames::URL] = url;
+    }
+    std::string scheme;
+    std::string host;
+    int port = 0;
+    std::string path;
+    bool secure = false;
+    if (!UrlUtils::parse(url, scheme, host, port, path, secure)) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to parse url=%s\n", url.c_str());
+        recordError("parseUrl failed! " + url);
+        return nullptr;
+    }
+
+    lws_context_creation_info info;
+    std::memset(&info, 0, sizeof info);
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = kProtocols;
+    // The system store is never consulted: a secure URL trusts the engine's roots only.
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT | LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
+    info.timeout_secs = kConnectPhaseTimeoutSeconds;
+    info.connect_timeout_secs = kConnectPhaseTimeoutSeconds;
+    info.pt_serv_buf_size = kServiceBufferBytes;
+    const int interval = mPing.interval() > 0 ? mPing.interval() : 1;
+    mIdlePolicy = lws_retry_bo_t{};
+    mIdlePolicy.secs_since_valid_ping = static_cast<uint16_t>(std::min(interval, 65535 - kPongGraceSeconds));
+    mIdlePolicy.secs_since_valid_hangup = static_cast<uint16_t>(mIdlePolicy.secs_since_valid_ping + kPongGraceSeconds);
+
+    TrustStore::ClientSetup tls(kTag);
+    if (secure) {
+        mLiteCrypt.reset();
+        if (!tls.prepare(info)) {
+            Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
+            recordError("lws_create_context failed!");
+            return nullptr;
+        }
+    } else {
+        mLiteCrypt = std::make_shared<LiteCryptInterceptor>(mEngine->parts(), mEngine->liteCryptHooks(),
+                                                            kRsaKeyLengthBits);
+        bool ok = mLiteCrypt->setRequestHeader(mHeaders);
+        // A token the cloud handed out must not add lines of its own to the request: drop the record, so the
+        // next attempt exchanges a new key.
+        for (const auto& header : mHeaders) {
+            if (ok && !WsUpgradeRequest::isLineSafe(header.second)) {
+                Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: header %s holds a line break\n",
+                            header.first.c_str());
+                mLiteCrypt->clearAes();
+                ok = false;
+            }
+        }
+        if (!ok) {
+            Logger::log(Logger::ERROR_LEVEL, kTag, "setRequestHeader failed!\n");
+            recordError("setRequestHeader failed!");
+            return nullptr;
+        }
+    }
+
+    lws_context* context = lws_create_context(&info);
+    if (context && secure && !tls.install(context)) {
+        lws_context_destroy(context);
+        context = nullptr;
+    }
+    if (!context) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
+        recordError("lws_create_context failed!");
+        return nullptr;
+    }
+    {
+        Lock lock(mMutex);
+        mContext = context;
+    }
+
+    // The Host value always names the port; an IPv6 address goes in brackets.
+    const std::string hostHeader =
+        (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+    if (path.empty()) {
+        path = "/";
+    }
+    lws_client_connect_info connectInfo;
+    std::memset(&connectInfo, 0, sizeof connectInfo);
+    connectInfo.context = context;
+    connectInfo.address = host.c_str();
+    connectInfo.port = port;
+    connectInfo.path = path.c_str();
+    connectInfo.host = hostHeader.c_str();
+    connectInfo.origin = nullptr;
+    connectInfo.protocol = nullptr;
+    // A redirect is a refusal here, never followed; the upgrade speaks HTTP/1.1 only.
+    connectInfo.ssl_connection = (secure ? LCCSCF_USE_SSL : 0) | LCCSCF_HTTP_NO_FOLLOW_REDIRECT;
+    connectInfo.alpn = "http/1.1";
+    connectInfo.retry_and_idle_policy = &mIdlePolicy;
+    connectInfo.userdata = this;
+    if (!lws_client_connect_via_info(&connectInfo)) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_client_connect_via_info\n");
+        recordError("lws_client_connect_via_info failed!");
+        {
+            Lock lock(mMutex);
+            mContext = nullptr;
+        }
+        lws_context_destroy(context);
+        mHttpDns->discardDns();
+        return nullptr;
+    }
+    return context;
+}
+
+// ---- Library callbacks
+
+int WsClient::wsCallback(lws* wsi, int reason, void* user, void* in, size_t len) {
+    switch (reason) {
+        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+        case LWS_CALLBACK_CLIENT_ESTABLISHED:
+        case LWS_CALLBACK_CLIENT_RECEIVE:
+        case LWS_CALLBACK_CLIENT_RECEIVE_PONG:
+        case LWS_CALLBACK_CLIENT_WRITEABLE:
+        case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER:
+        case LWS_CALLBACK_WSI_DESTROY:
+        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+        case LWS_CALLBACK_CLIENT_CLOSED:
+            break;
+        default:
+            // Other reasons carry no connection of ours (user is null, or a TLS context).
+            return 0;
+    }
+    WsClient* self = static_cast<WsClient*>(user);
+    return self ? self->onCallback(wsi, reason, in, len) : 0;
+}
+
+int WsClient::onCallback(lws* wsi, int reason, void* in, size_t len) {
+    switch (reason) {
+        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+            onConnectionError(wsi, in, len);
+            return 0;
+        case LWS_CALLBACK_CLIENT_ESTABLISHED:
+            Logger::log(Logger::INFO_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_ESTABLISHED\n");
+            onConnectionEstablished(wsi);
+            return 0;
+        case LWS_CALLBACK_CLIENT_RECEIVE:
+            Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_RECEIVE\n");
+            onReceive(wsi, in, len);
+            return 0;
+        case LWS_CALLBACK_CLIENT_RECEIVE_PONG:
+            Logger::log(Logger::INFO_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_RECEIVE_PONG\n");
+            return 0;
+        case LWS_CALLBACK_CLIENT_WRITEABLE:
+            Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_WRITEABLE\n");
+            if (!write(wsi)) {
+                mCallbackLoop = false;
+            }
+            return 0;
+        case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER: {
+            Logger::log(Logger::INFO_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER\n");
+            char** position = static_cast<char**>(in);
+            if (!position || !*position || !WsUpgradeRequest::append(mHeaders, position, len)) {
+                Logger::log(Logger::ERROR_LEVEL, kTag, "wsCallback: header over size\n");
+                Lock lock(mMutex);
+                mWsLoop = false;
+                mCond.notify_all();
+                return -1;
+            }
+            return 0;
+        }
+        case LWS_CALLBACK_WSI_DESTROY:
+            Logger::log(Logger::WARN_LEVEL, kTag, "LWS_CALLBACK_WSI_DESTROY\n");
+            mCallbackLoop = false;
+            if (mTrackData && !mTrackData->isFinished()) {
+                std::string message;
+                mTrackData->get(TrackNames::CONNECT_ERROR_MSG, message);
+                if (message.empty()) {
+                    Logger::log(Logger::DEBUG_LEVEL, kTag, "LWS_CALLBACK_WSI_DESTROY: error message is not set!");
+                    mTrackData->set(TrackNames::CONNECT_ERROR_MSG, "LWS_CALLBACK_WSI_DESTROY");
+                } else {
+                    Logger::log(Logger::DEBUG_LEVEL, kTag, "LWS_CALLBACK_WSI_DESTROY: error message is set: %s!",
+                                message.c_str());
+                }
+            }
+            return 0;
+        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
+            onPeerClose(in, len);
+            return 0;
+        case LWS_CALLBACK_CLIENT_CLOSED:
+            onClosed(wsi, in, len);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void WsClient::onConnectionError(lws* wsi, void* in, size_t len) {
+    const int status = wsi ? static_cast<int>(lws_http_client_http_response(wsi)) : 0;
+    bool hasText = false;
+    const std::string text = libraryText(in, len, hasText);
+    bool hasHeader = false;
+    const std::string header = wsi ? copyHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, hasHeader) : std::string();
+
+    const WsRefusalActions actions = WsRefusal::decide(status, hasText ? text.c_str() : nullptr,
+                                                       hasHeader ? &header : nullptr, mLiteCrypt != nullptr,
+                                                       mWssMode.isWssMode());
+    if (actions.forceRefreshToken) {
+        mForceRefreshToken = true;
+    }
+    if (actions.discardDns && mHttpDns) {
+        mHttpDns->discardDns();
+    }
+    if (mLiteCrypt) {
+        if (actions.clearAes) {
+            mLiteCrypt->clearAes();
+        }
+        if (actions.clearRsa) {
+            mLiteCrypt->clearPubkey();
+        }
+    }
+    mCallbackLoop = false;
+    mPing.resetAbnormalCount();
+    if (actions.switchToWss) {
+        switchToWssMode();
+    }
+    Logger::log(Logger::ERROR_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: code=%d, msg=%s\n",
+                status, actions.message.c_str());
+    if (mEnableTrack && mTrackData) {
+        mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_FAILED);
+        mTrackData->set(TrackNames::CONNECT_ERROR_CODE, static_cast<int32_t>(status));
+        mTrackData->set(TrackNames::CONNECT_ERROR_MSG, actions.message);
+        mTrackData->set(TrackNames::CONNECT_ERROR_STEP, TrackNames::STEP_CONNECT);
+        mConnectProcess[TrackNames::TIMESTAMP] = static_cast<Json::Int64>(nowMs());
+        mConnectProcess[TrackNames::RESULT] = -1;
+        mConnectProcess[TrackNames::MSG] = actions.message;
+        mTrackData->addConnectProcess(mConnectProcess);
+        Logger::log(Logger::DEBUG_LEVEL, kTag,
+                    "wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: record track data, wss mode=%d\n",
+                    mWssMode.isWssMode());
+    }
+}
+
+void WsClient::onConnectionEstablished(lws* wsi) {
+    if (mConnectedOnce) {
+        mEngine->removeUnfinishedAsr();
+    }
+    Logger::log(Logger::INFO_LEVEL, kTag, "onConnectionEstablished\n");
+    // Built before the lock: it reads the configuration and makes a message id.
+    std::shared_ptr<Event> initEvent = mLiteCrypt ? nullptr : buildGlobalConfig();
+    {
+        Lock lock(mMutex);
+        mConnectSuccess = true;
+        mHandshakeDone = false;
+        mForceRefreshToken = false;
+        mClientWsi = wsi;
+        mEstablishedEncrypted = mLiteCrypt != nullptr;
+        mConnectCount = 0;
+        mCond.notify_all();
+        if (!mLiteCrypt) {
+            mSendQueue.clear();
+            if (initEvent && initEvent->toJsonString()) {
+                mSendQueue.push_back(WsData::fromText(initEvent->toJsonString()));
+            }
+            Logger::log(Logger::INFO_LEVEL, kTag, "onConnectionEstablished:send init event\n");
+        }
+    }
+    if (mConnectedOnce) {
+        Logger::log(Logger::INFO_LEVEL, kTag, "reconnected success, notify client\n");
+        if (auto connection = mEngine->find<ConnectionCapability>()) {
+            connection->onConnected();
+        }
+    }
+    if (auto track = mEngine->find<TrackCapability>()) {
+        track->loadTrackInfo();
+    }
+    mConnectedOnce = true;
+
+    if (mEnableTrack && mTrackData) {
+        mConnectProcess[TrackNames::TIMESTAMP] = static_cast<Json::Int64>(nowMs());
+        mConnectProcess[TrackNames::RESULT] = 0;
+        mTrackData->addConnectProcess(mConnectProcess);
+        mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_SUCCESS);
+        mTrackData->setTimestamp(TrackNames::CONNECT_WS_FINISH, nowMs());
+        if (!mLiteCrypt) {
+            mTrackData->setTimestamp(TrackNames::CONNECT_FINISH, nowMs());
+            mTrackData->finish();
+        }
+    }
+}
+
+void WsClient::onPeerClose(void* in, size_t len) {
+    Logger::log(Logger::WARN_LEVEL, kTag, "LWS_CALLBACK_WS_PEER_INITIATED_CLOSE");
+    int code = 0;
+    if (len == 2 && in) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(in);
+        code = (bytes[0] << 8) | bytes[1];
+    }
+    if (code == kCloseCodeNormal) {
+        Logger::log(Logger::WARN_LEVEL, kTag,
+                    "LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: prepare close, add code to track data");
+        if (mEnableTrack) {
+            newTrackRecord(kRequestIdInitiatedClose + std::to_string(nowMs()));
+            if (mTrackData) {
+                mTrackData->set(TrackNames::DISCONNECT_TYPE, static_cast<int32_t>(kDisconnectTypeByServer));
+                mTrackData->set(TrackNames::CONNECT_ERROR_CODE, static_cast<int32_t>(kCloseCodeNormal));
+                mTrackData->set(TrackNames::CONNECT_ERROR_MSG, "disconnect by server, mConnectionInfo=" + mConnectionInfo);
+                mTrackData->setTimestamp(TrackNames::DISCONNECT, nowMs());
+            }
+        }
+    }
+    Logger::log(Logger::WARN_LEVEL, kTag, "wsCallback: LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: code=%d\n", code);
+}
+
+void WsClient::onClosed(lws* wsi, void* in, size_t len) {
+    const int status = wsi ? static_cast<int>(lws_http_client_http_response(wsi)) : 0;
+    bool hasText = false;
+    std::string text = libraryText(in, len, hasText);
+    if (!hasText) {
+        text = "null";
+    }
+    Logger::log(Logger::WARN_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_CLOSED: code=%d, msg=%s\n", status,
+                text.c_str());
+    {
+        Lock lock(mMutex);
+        mClientWsi = nullptr;
+        mCallbackLoop = false;
+        mHandshakeDone = false;
+        if (auto connection = mEngine->find<ConnectionCapability>()) {
+            connection->onDisconnected();
+        }
+    }
+    if (mEnableTrack) {
+        if (!mTrackData || mTrackData->isFinished()) {
+            Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: not close by server, create new track data\n");
+            newTrackRecord(kRequestIdClose + std::to_string(nowMs()));
+        }
+        if (mTrackData) {
+            mTrackData->set(TrackNames::CONNECT_ERROR_CODE, static_cast<int32_t>(status));
+            mTrackData->setTimestamp(TrackNames::DISCONNECT, nowMs());
+            mTrackData->set(TrackNames::CONNECT_ERROR_MSG, text + ", mConnectionInfo:" + mConnectionInfo);
+        }
+    }
+    mConnectionInfo.clear();
+}
+
+void WsClient::onReceive(lws* wsi, void* in, size_t len) {
+    const bool binary = lws_frame_is_binary(wsi) != 0;
+    if (!lws_is_final_fragment(wsi) || lws_remaining_packet_payload(wsi) != 0) {
+        mFragments.readPartial(in, len, binary);
+        return;
+    }
+    if (std::shared_ptr<WsData> message = mFragments.readFinal(in, len, binary)) {
+        readFinal(message);
+    }
+}
+
+void WsClient::readFinal(const std::shared_ptr<WsData>& message) {
+    if (!mLiteCrypt) {
+        mEngine->postInstruction(message);
+        return;
+    }
+    if (message->type == WsDataType::BINARY) {
+        auto decoded = std::make_shared<std::vector<uint8_t>>();
+        mLiteCrypt->decodeBinary(message->binary->data(), static_cast<int>(message->binary->size()), *decoded);
+        if (decoded->empty() && !message->binary->empty()) {
+            // Bytes that do not decrypt under this connection's key are not audio of this connection.
+            Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal: binary does not decode, dropped\n");
+            return;
+        }
+        if (ITrackManager* tracking = mEngine->trackManager()) {
+            tracking->trackTtsData(mEngine->getSpeechEventId());
+        }
+        mEngine->postInstruction(WsData::fromBinary(std::move(decoded)));
+        return;
+    }
+    auto decoded = std::make_shared<std::string>();
+    mLiteCrypt->decodeText(message->text->data(), static_cast<int>(message->text->size()), *decoded);
+    if (decoded->empty()) {
+        return;
+    }
+    if (!mHandshakeDone) {
+        if (handshake(*decoded)) {
+            Lock lock(mMutex);
+            mHandshakeDone = true;
+            mCond.notify_all();
+        } else {
+            Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal:handshake failed\n");
+        }
+        return;
+    }
+    std::shared_ptr<Instruction> instruction;
+    if (buildInstructionFromString(*decoded, instruction)) {
+        if (Logger::getLevel() == Logger::DEBUG_LEVEL) {
+            Logger::log(Logger::DEBUG_LEVEL, kTag, "read text: %s\n", decoded->c_str());
+        } else {
+            const auto& header = instruction->getHeader();
+            const std::string dialogId = header->getDialogId().hasValue() ? header->getDialogId().value() : "";
+            Logger::log(Logger::INFO_LEVEL, kTag, "readFinal: %s, %s\n", header->getFullName().c_str(),
+                        dialogId.c_str());
+        }
+        if (ITrackManager* tracking = mEngine->trackManager()) {
+            tracking->trackInstruction0(instruction);
+        }
+    }
+    // Also when it does not build: the instruction manager logs and drops it.
+    mEngine->postInstruction(WsData::fromText(std::move(decoded)));
+}
+
+bool WsClient::handshake(const std::string& text) {
+    std::shared_ptr<Instruction> instruction;
+    if (!buildInstructionFromString(text, instruction) ||
+        instruction->getHeader()->getFullName() != Settings::ConnectionChallenge::FULL_NAME) {
+        return false;
+    }
+    auto challenge = std::dynamic_pointer_cast<Settings::ConnectionChallenge>(instruction->getPayload());
+    if (!challenge) {
+        return false;
+    }
+    const std::string& id = instruction->getHeader()->getId();
+    Logger::log(Logger::INFO_LEVEL, kTag, "handshake: connectionChallengeId:%s\n", id.c_str());
+    mConnectionInfo = "connectionChallengeId:" + id + ", connect timestamp:" + std::to_string(nowMs());
+    if (mEnableTrack && mTrackData) {
+        mTrackData->setTimestamp(TrackNames::CONNECT_WS_RECV_CHALLENGE, nowMs());
+    }
+    mLiteCrypt->updateAesToken(challenge->aes_token, challenge->token_expires_in);
+
+    std::shared_ptr<Event> ack = InitEventBuilder::buildChallengeAck(challenge->challenge, mEngine->genUUID());
+    if (!ack || !ack->toJsonString()) {
+        std::fputs("ERROR: failed to build ackEvent\n", stdout);
+        return false;
+    }
+    if (mEnableTrack && mTrackData) {
+        mTrackData->setTimestamp(TrackNames::CONNECT_WS_SEND_CHALLENGE_ACK, nowMs());
+    }
+    std::shared_ptr<Event> initEvent = buildGlobalConfig();
+    {
+        Lock lock(mMutex);
+        mSendQueue.clear();
+        mSendQueue.push_back(WsData::fromText(ack->toJsonString()));
+        if (initEvent && initEvent->toJsonString()) {
+            mSendQueue.push_back(WsData::fromText(initEvent->toJsonString()));
+        }
+    }
+    if (mEnableTrack && mTrackData) {
+        mTrackData->setTimestamp(TrackNames::CONNECT_FINISH, nowMs());
+        mTrackData->finish();
+    }
+    return true;
+}
+
+bool WsClient::write(lws* wsi) {
+    std::shared_ptr<WsData> frame;
+    {
+        Lock lock(mMutex);
+        if (mSendQueue.empty()) {
+            return true;
+        }
+        frame = std::move(mSendQueue.front());
+        mSendQueue.pop_front();
+    }
+    if (frame->type == WsDataType::BINARY) {
+        const std::vector<uint8_t>* bytes = frame->binary.get();
+        std::vector<uint8_t> encoded;
+        Logger::log(Logger::INFO_LEVEL, kTag, "write: binary, length %d\n", static_cast<int>(bytes->size()));
+        if (mLiteCrypt) {
+            mLiteCrypt->encodeBinary(bytes->data(), static_cast<int>(bytes->size()), encoded);
+            bytes = &encoded;
+        }
+        const size_t length = bytes->size();
+        std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[LWS_PRE + length]);
+        if (!buffer) {
+            Logger::log(Logger::ERROR_LEVEL, kTag, "write: failed to malloc buf\n");
+            return false;
+        }
+        std::memcpy(buffer.get() + LWS_PRE, bytes->data(), length);
+        if (ITrackManager* tracking = mEngine->trackManager()) {
+            tracking->trackData2();
+        }
+        const int n = lws_write(wsi, buffer.get() + LWS_PRE, length, LWS_WRITE_BINARY);
+        if (n < static_cast<int>(length)) {
+            Logger::log(Logger::ERROR_LEVEL, kTag, "write: failed to lws_write LWS_WRITE_BINARY, length=%d, n=%d\n",
+                        static_cast<int>(length), n);
+            return false;
+        }
+        return true;
+    }
+    if (!frame->text) {
+        return true;
+    }
+    const std::string& text = *frame->text;
+    std::string encoded;
+    const std::string* toWrite = &text;
+    if (mLiteCrypt) {
+        mLiteCrypt->encodeText(text.data(), static_cast<int>(text.size()), encoded);
+        toWrite = &encoded;
+    }
+    const size_t length = toWrite->size();
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[LWS_PRE + length]);
+    if (!buffer) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "write: failed to malloc buf\n");
+        return false;
+    }
+    std::memcpy(buffer.get() + LWS_PRE, toWrite->data(), length);
+    std::shared_ptr<Event> event;
+    if (buildEventFromString(text, event)) {
+        if (ITrackManager* tracking = mEngine->trackManager()) {
+            tracking->trackEvent2(event);
+        }
+        const std::string fullName = event->getHeader()->getFullName();
+        Logger::log(Logger::INFO_LEVEL, kTag, "write: %s, %s\n", fullName.c_str(), event->getHeader()->getId().c_str());
+        if (fullName == SpeechRecognizer::RecognizeStreamFinished::FULL_NAME) {
+            if (auto connection = mEngine->find<ConnectionCapability>()) {
+                connection->onLastPackageSend(event->getHeader()->getId());
+            }
+        }
+    }
+    const int n = lws_write(wsi, buffer.get() + LWS_PRE, length, LWS_WRITE_TEXT);
+    if (n < static_cast<int>(length)) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "write: failed to lws_write LWS_WRITE_TEXT, length=%d, n=%d\n",
+                    static_cast<int>(length), n);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Event> WsClient::buildGlobalConfig() {
+    return InitEventBuilder::buildGlobalConfig(*mEngine->config(), mEngine->clientInfo(), mEngine->versionCode(),
+                                               mEngine->genUUID());
+}
+
+// ---- Helpers
+
+std::shared_ptr<StorageCapability> WsClient::storage() {
+    return mEngine->find<StorageCapability>();
+}
+
+int64_t WsClient::nowMs() {
+    return mEngine->clock().nowMs();
+}
+
+void WsClient::newTrackRecord(const std::string& requestId) {
+    mTrackData = mTrackInfo ? mTrackInfo->createTrackData(requestId) : nullptr;
+}
+
+void WsClient::recordError(const std::string& message) {
+    if (mEnableTrack && mTrackData) {
+        mTrackData->set(TrackNames::CONNECT_ERROR_MSG, message);
+    }
+}
+
+}  // namespace yelm
