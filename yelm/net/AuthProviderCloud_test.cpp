@@ -1,5 +1,5 @@
 // The token providers against the token services of the local test cloud, over https with the test CA. The
-// cloud checks what the Parts fix of each request (piece order, encodings, the anonymous signature and
+// cloud checks each request strictly (piece order, encodings, the anonymous signature and
 // encrypted API key) and issues real tokens, which later refreshes must present.
 #include <gtest/gtest.h>
 
