@@ -105,11 +105,11 @@ int vadInitWithModel(VadContext* ctx, int trailingSilenceMs, int minSpeechMs, fl
     ctx->decoder = decoder;
     Logger::log(Logger::DEBUG_LEVEL, kTag, "sample rate is %d\n", kSampleRate);
 
-    SpecConfig spec{};
-    spec.sampleRate = kSampleRate;
-    spec.maxPackBytes = kVadMaxPackBytes;
-    spec.pitchEnabled = 1;
-    if (specInit(ctx->frontEnd, &spec) != 0) {
+    SpecConfig frontEndConfig{};
+    frontEndConfig.sampleRate = kSampleRate;
+    frontEndConfig.maxPackBytes = kVadMaxPackBytes;
+    frontEndConfig.pitchEnabled = 1;
+    if (specInit(ctx->frontEnd, &frontEndConfig) != 0) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "spec init failed\n");
         releaseParts(ctx);
         return -1;

@@ -36,7 +36,7 @@ struct ClientInfo;
 class Engine {
   public:
     // Makes and checks an engine: its worker, event and instruction managers (and tracking, with
-    // "track.enable") run from here on. Raises std::invalid_argument for a specification version below the
+    // "track.enable") run from here on. Raises std::invalid_argument for a protocol version below the
     // lowest accepted, for client information without "device_id" ("KEY_CLIENT_DEVICE_ID is not set!!!") and
     // for the unsupported codec "BV32_FLOAT" ("CODEC_BV32_FLOAT is not supported!!!"); the threads already
     // started are stopped and joined before it leaves. Also refuses a null configuration or client
