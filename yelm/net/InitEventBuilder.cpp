@@ -186,7 +186,8 @@ std::shared_ptr<Event> InitEventBuilder::buildGlobalConfig(const YelmConfig& con
     return event;
 }
 
-std::shared_ptr<Event> InitEventBuilder::buildChallengeAck(const std::string& challenge, const std::string& id) {
+std::shared_ptr<Event> InitEventBuilder::buildChallengeAck(const std::string& challenge,
+                                                           const std::string& id) {
     auto payload = std::make_shared<Settings::ConnectionChallengeAck>();
     CodecUtils::md5Hex(reinterpret_cast<const uint8_t*>(challenge.data()), static_cast<int>(challenge.size()),
                        payload->challenge_md5);

@@ -1,6 +1,7 @@
 // The first frames of every long connection: the init event `Settings.GlobalConfig`, built afresh for each
 // connection from the engine's configuration and client information (so configuration changes reach the
-// cloud with the next connection), and the answer to the plain-ws challenge, `Settings.ConnectionChallengeAck`.
+// cloud with the next connection), and the answer to the plain-ws challenge,
+// `Settings.ConnectionChallengeAck`.
 //
 // A configuration key that is missing (or holds another type) leaves its field out; the builders log nothing
 // and do not fail for it.
@@ -26,7 +27,8 @@ class InitEventBuilder {
                                                     std::shared_ptr<Settings::ClientInfo> clientInfo,
                                                     int32_t versionCode, const std::string& id);
 
-    // The acknowledgement of a challenge: "challenge_md5" = MD5 of the challenge text, 32 lower-case hex digits.
+    // The acknowledgement of a challenge: "challenge_md5" = MD5 of the challenge text, 32 lower-case hex
+    // digits.
     static std::shared_ptr<Event> buildChallengeAck(const std::string& challenge, const std::string& id);
 };
 

@@ -41,11 +41,12 @@ class InitEventBuilderTest : public ::testing::Test {
 };
 
 TEST_F(InitEventBuilderTest, TheDefaultsGiveExactlyThisEvent) {
-    EXPECT_EQ(text(),
-              R"({"header":{"id":"id-1","name":"GlobalConfig","namespace":"Settings"},"payload":{)"
-              R"("asr":{"format":{"bits":16,"channel":1,"codec":"PCM","rate":16000},"lang":"zh-CN",)"
-              R"("partial_result":true,"vad":false},"client_info":{"device_id":"dev-1"},)"
-              R"("sdk":{"lang":"CPP","version":2000063},"tts":{"audio_type":"STREAM","codec":"MP3","lang":"zh-CN"}}})");
+    EXPECT_EQ(
+        text(),
+        R"({"header":{"id":"id-1","name":"GlobalConfig","namespace":"Settings"},"payload":{)"
+        R"("asr":{"format":{"bits":16,"channel":1,"codec":"PCM","rate":16000},"lang":"zh-CN",)"
+        R"("partial_result":true,"vad":false},"client_info":{"device_id":"dev-1"},)"
+        R"("sdk":{"lang":"CPP","version":2000063},"tts":{"audio_type":"STREAM","codec":"MP3","lang":"zh-CN"}}})");
 }
 
 TEST_F(InitEventBuilderTest, AsrFormatFollowsTheCodec) {

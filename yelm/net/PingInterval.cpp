@@ -88,7 +88,8 @@ void PingInterval::adjustPingInterval(int aliveSeconds, bool connectSuccess,
                     mEnableAutoPingInterval, connectSuccess, mPingIntervalCacheValid);
         return;
     }
-    if (kHealthyLifeInMaxIntervals * static_cast<double>(mMaxPingInterval) > static_cast<double>(aliveSeconds)) {
+    if (kHealthyLifeInMaxIntervals * static_cast<double>(mMaxPingInterval) >
+        static_cast<double>(aliveSeconds)) {
         ++mAbnormalCount;
         if (mAbnormalCount >= mAbnormalThreshold) {
             mPingInterval = std::max(mMinPingInterval, mPingInterval - mPingAdjustStep);
@@ -111,8 +112,9 @@ void PingInterval::adjustPingInterval(int aliveSeconds, bool connectSuccess,
         Logger::log(Logger::DEBUG_LEVEL, kTag, "adjustPingInterval: set %d as best ping interval!\n",
                     mPingInterval);
     }
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "adjustPingInterval: aliveTime:%d, mAbnormalCount:%d, mPingInterval:%d\n",
-                aliveSeconds, mAbnormalCount, mPingInterval);
+    Logger::log(Logger::DEBUG_LEVEL, kTag,
+                "adjustPingInterval: aliveTime:%d, mAbnormalCount:%d, mPingInterval:%d\n", aliveSeconds,
+                mAbnormalCount, mPingInterval);
 }
 
 }  // namespace yelm

@@ -2,13 +2,14 @@
 //
 // The interval is both the "Heartbeat-Client" upgrade header and the library's ping period of one connection
 // attempt. With adaptation on, connections that die young (three in a row by default, each alive less than
-// 2.5 times the maximum interval) lower the interval by one step, down to the minimum; a connection that lives
-// longer stores the current interval as {"interval": s, "expireAt": ms} under "auto_ping_interval" for a few
-// days, and attempts that start with a valid stored interval use it without adapting. A stored value outside
-// [min, max] or past its expiry is removed. A refused or failed upgrade resets the count of young deaths, so
-// only consecutive established connections count.
+// 2.5 times the maximum interval) lower the interval by one step, down to the minimum; a connection that
+// lives longer stores the current interval as {"interval": s, "expireAt": ms} under "auto_ping_interval" for
+// a few days, and attempts that start with a valid stored interval use it without adapting. A stored value
+// outside [min, max] or past its expiry is removed. A refused or failed upgrade resets the count of young
+// deaths, so only consecutive established connections count.
 //
-// Thread safety: none; the long-connection thread owns the object (it is configured before that thread starts).
+// Thread safety: none; the long-connection thread owns the object (it is configured before that thread
+// starts).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,8 @@ class PingInterval {
     static constexpr double kHealthyLifeInMaxIntervals = 2.5;
 
     // Reads the keys as the long connection's constructor does: adaptation only with keep-alive type 0;
-    // with adaptation the limits (and the interval starts at the maximum), without it "connection.ping_interval".
+    // with adaptation the limits (and the interval starts at the maximum), without it
+    // "connection.ping_interval".
     void configure(const YelmConfig& config, int keepAliveType);
 
     // Start of an attempt: restores a stored interval. `storage` is null when no storage capability is

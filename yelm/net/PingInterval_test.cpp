@@ -38,7 +38,8 @@ class PingIntervalTest : public ::testing::Test {
     }
 
     YelmConfig config;
-    std::shared_ptr<testing::FakeStorageCapability> storage = std::make_shared<testing::FakeStorageCapability>();
+    std::shared_ptr<testing::FakeStorageCapability> storage =
+        std::make_shared<testing::FakeStorageCapability>();
 };
 
 TEST_F(PingIntervalTest, ThreeYoungDeathsInARowLowerTheIntervalByOneStep) {
@@ -108,10 +109,10 @@ TEST_F(PingIntervalTest, ALifeOfExactlyTwoAndAHalfMaximaIsHealthy) {
 
 TEST_F(PingIntervalTest, UnusableRecordsAreRemovedAndTheIntervalStays) {
     const std::string records[] = {
-        R"({"interval":20,"expireAt":)" + std::to_string(kNowMs + 1000) + "}",   // below the minimum
-        R"({"interval":95,"expireAt":)" + std::to_string(kNowMs + 1000) + "}",   // above the maximum
-        R"({"interval":60,"expireAt":)" + std::to_string(kNowMs - 1) + "}",      // expired
-        R"({"interval":"60","expireAt":)" + std::to_string(kNowMs + 1000) + "}", // wrong type
+        R"({"interval":20,"expireAt":)" + std::to_string(kNowMs + 1000) + "}",    // below the minimum
+        R"({"interval":95,"expireAt":)" + std::to_string(kNowMs + 1000) + "}",    // above the maximum
+        R"({"interval":60,"expireAt":)" + std::to_string(kNowMs - 1) + "}",       // expired
+        R"({"interval":"60","expireAt":)" + std::to_string(kNowMs + 1000) + "}",  // wrong type
         "not json",
         "[60]",
     };
@@ -127,7 +128,8 @@ TEST_F(PingIntervalTest, UnusableRecordsAreRemovedAndTheIntervalStays) {
 }
 
 TEST_F(PingIntervalTest, ARecordIsValidUpToItsLastMillisecond) {
-    storage->values[StorageKeys::AUTO_PING_INTERVAL] = R"({"interval":30,"expireAt":)" + std::to_string(kNowMs) + "}";
+    storage->values[StorageKeys::AUTO_PING_INTERVAL] =
+        R"({"interval":30,"expireAt":)" + std::to_string(kNowMs) + "}";
     PingInterval ping = make();
     ping.setPingInterval(storage, kNowMs);
     EXPECT_TRUE(ping.cacheValid());

@@ -18,9 +18,9 @@ TEST(ReconnectBackoffTest, WaitsGrowExponentiallyWithinTheirBounds) {
         int low;
         int high;
     };
-    const Row rows[] = {{0, 0, 0},       {1, 1, 2},       {2, 3, 6},          {3, 7, 14},
-                        {4, 15, 30},     {9, 511, 1022},  {10, 1023, 2046},   {11, 1023, 2046},
-                        {1000, 1023, 2046}, {UINT64_MAX, 1023, 2046}};
+    const Row rows[] = {
+        {0, 0, 0},      {1, 1, 2},        {2, 3, 6},        {3, 7, 14},         {4, 15, 30},
+        {9, 511, 1022}, {10, 1023, 2046}, {11, 1023, 2046}, {1000, 1023, 2046}, {UINT64_MAX, 1023, 2046}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.count);
         // The extremes of the draw reach both ends of the range, and nothing outside it.

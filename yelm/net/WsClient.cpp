@@ -198,9 +198,7 @@ bool WsClient::connect(Lock& held) {
     Clock& clock = mEngine->clock();
     const int64_t deadline = clock.nowMs() + static_cast<int64_t>(timeoutSeconds) * 1000;
     // Up, and in plain-ws mode with its challenge answered; or the thread has stopped by itself.
-    auto ready = [this] {
-        return !mWsLoop || (mClientWsi && (!mEstablishedEncrypted || mHandshakeDone));
-    };
+    auto ready = [this] { return !mWsLoop || (mClientWsi && (!mEstablishedEncrypted || mHandshakeDone)); };
     bool timedOut = false;
     while (!ready()) {
         clock.waitFor(held, mCond, kConnectWaitSliceMs, ready);
@@ -225,7 +223,8 @@ bool WsClient::connect(Lock& held) {
         error = provider->getLastError();
     }
     if (!error) {
-        error = std::make_shared<YelmError>(YelmErrorCode::CONNECT_FAILED, YelmErrorMessage::SDK_CONNECT_FAILED);
+        error =
+            std::make_shared<YelmError>(YelmErrorCode::CONNECT_FAILED, YelmErrorMessage::SDK_CONNECT_FAILED);
     }
     // Outside mMutex: the instruction manager takes its own lock, and it calls `reconnect` from its thread.
     held.unlock();
@@ -368,8 +367,9 @@ void WsClient::waitBeforeReconnect() {
             int maxWait = ReconnectBackoff::kDefaultMaxWaitSeconds;
             mEngine->config()->getInt(YelmConfig::Connection::MAX_RECONNECT_INTERVAL, maxWait);
             const int wait = ReconnectBackoff::waitSeconds(mConnectCount, maxWait);
-            Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: wait time=%ds before reconnection, mConnectCount=%d\n",
-                        wait, static_cast<int>(mConnectCount));
+            Logger::log(Logger::INFO_LEVEL, kTag,
+                        "wsLoop: wait time=%ds before reconnection, mConnectCount=%d\n", wait,
+                        static_cast<int>(mConnectCount));
             if (wait > 0) {
                 clock.waitFor(lock, mCond, static_cast<int64_t>(wait) * 1000, woken);
             }
@@ -379,7 +379,8 @@ void WsClient::waitBeforeReconnect() {
                 clock.waitFor(lock, mCond, Clock::kMaxWaitMs, woken);
             }
         }
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop: ready to reconnect, mKeepAliveType=%d\n", mKeepAliveType);
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop: ready to reconnect, mKeepAliveType=%d\n",
+                    mKeepAliveType);
     }
     mReconnectRequested = false;
 }
@@ -411,8 +412,8 @@ bool WsClient::prepareHeader(bool forceRefreshToken) {
     }
     std::string userAgent;
     const bool hasUserAgent = mEngine->config()->getString(YelmConfig::Connection::USER_AGENT, userAgent);
-    return WsUpgradeRequest::fill(mHeaders, authorization, hasUserAgent ? &userAgent : nullptr, mPing.interval(),
-                                  mEngine->genUUID());
+    return WsUpgradeRequest::fill(mHeaders, authorization, hasUserAgent ? &userAgent : nullptr,
+                                  mPing.interval(), mEngine->genUUID());
 }
 
 lws_context* WsClient::initWsContext() {
@@ -446,7 +447,8 @@ lws_context* WsClient::initWsContext() {
     const int interval = mPing.interval() > 0 ? mPing.interval() : 1;
     mIdlePolicy = lws_retry_bo_t{};
     mIdlePolicy.secs_since_valid_ping = static_cast<uint16_t>(std::min(interval, 65535 - kPongGraceSeconds));
-    mIdlePolicy.secs_since_valid_hangup = static_cast<uint16_t>(mIdlePolicy.secs_since_valid_ping + kPongGraceSeconds);
+    mIdlePolicy.secs_since_valid_hangup =
+        static_cast<uint16_t>(mIdlePolicy.secs_since_valid_ping + kPongGraceSeconds);
 
     TrustStore::ClientSetup tls(kTag);
     if (secure) {
@@ -477,7 +479,9 @@ lws_context* WsClient::initWsContext() {
         }
     }
 
+    TrustStore::ContextCreation creation(info);
     lws_context* context = lws_create_context(&info);
+    creation.done();
     if (context && secure && !tls.install(context)) {
         lws_context_destroy(context);
         context = nullptr;
@@ -512,7 +516,9 @@ lws_context* WsClient::initWsContext() {
     connectInfo.alpn = "http/1.1";
     connectInfo.retry_and_idle_policy = &mIdlePolicy;
     connectInfo.userdata = this;
+    mTlsHandshake = std::make_unique<TrustStore::Handshake>(secure);
     if (!lws_client_connect_via_info(&connectInfo)) {
+        mTlsHandshake.reset();
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_client_connect_via_info\n");
         recordError("lws_client_connect_via_info failed!");
         {
@@ -549,6 +555,13 @@ int WsClient::wsCallback(lws* wsi, int reason, void* user, void* in, size_t len)
 }
 
 int WsClient::onCallback(lws* wsi, int reason, void* in, size_t len) {
+    // Any of these ends the TLS handshake of the attempt, one way or the other.
+    if (mTlsHandshake &&
+        (reason == LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER || reason == LWS_CALLBACK_CLIENT_CONNECTION_ERROR ||
+         reason == LWS_CALLBACK_CLIENT_ESTABLISHED || reason == LWS_CALLBACK_CLIENT_CLOSED ||
+         reason == LWS_CALLBACK_WSI_DESTROY)) {
+        mTlsHandshake.reset();
+    }
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
             onConnectionError(wsi, in, len);
@@ -571,7 +584,8 @@ int WsClient::onCallback(lws* wsi, int reason, void* in, size_t len) {
             }
             return 0;
         case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER: {
-            Logger::log(Logger::INFO_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER\n");
+            Logger::log(Logger::INFO_LEVEL, kTag,
+                        "wsCallback: LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER\n");
             char** position = static_cast<char**>(in);
             if (!position || !*position || !WsUpgradeRequest::append(mHeaders, position, len)) {
                 Logger::log(Logger::ERROR_LEVEL, kTag, "wsCallback: header over size\n");
@@ -589,11 +603,12 @@ int WsClient::onCallback(lws* wsi, int reason, void* in, size_t len) {
                 std::string message;
                 mTrackData->get(TrackNames::CONNECT_ERROR_MSG, message);
                 if (message.empty()) {
-                    Logger::log(Logger::DEBUG_LEVEL, kTag, "LWS_CALLBACK_WSI_DESTROY: error message is not set!");
+                    Logger::log(Logger::DEBUG_LEVEL, kTag,
+                                "LWS_CALLBACK_WSI_DESTROY: error message is not set!");
                     mTrackData->set(TrackNames::CONNECT_ERROR_MSG, "LWS_CALLBACK_WSI_DESTROY");
                 } else {
-                    Logger::log(Logger::DEBUG_LEVEL, kTag, "LWS_CALLBACK_WSI_DESTROY: error message is set: %s!",
-                                message.c_str());
+                    Logger::log(Logger::DEBUG_LEVEL, kTag,
+                                "LWS_CALLBACK_WSI_DESTROY: error message is set: %s!", message.c_str());
                 }
             }
             return 0;
@@ -613,11 +628,12 @@ void WsClient::onConnectionError(lws* wsi, void* in, size_t len) {
     bool hasText = false;
     const std::string text = libraryText(in, len, hasText);
     bool hasHeader = false;
-    const std::string header = wsi ? copyHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, hasHeader) : std::string();
+    const std::string header =
+        wsi ? copyHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, hasHeader) : std::string();
 
-    const WsRefusalActions actions = WsRefusal::decide(status, hasText ? text.c_str() : nullptr,
-                                                       hasHeader ? &header : nullptr, mLiteCrypt != nullptr,
-                                                       mWssMode.isWssMode());
+    const WsRefusalActions actions =
+        WsRefusal::decide(status, hasText ? text.c_str() : nullptr, hasHeader ? &header : nullptr,
+                          mLiteCrypt != nullptr, mWssMode.isWssMode());
     if (actions.forceRefreshToken) {
         mForceRefreshToken = true;
     }
@@ -637,8 +653,9 @@ void WsClient::onConnectionError(lws* wsi, void* in, size_t len) {
     if (actions.switchToWss) {
         switchToWssMode();
     }
-    Logger::log(Logger::ERROR_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: code=%d, msg=%s\n",
-                status, actions.message.c_str());
+    Logger::log(Logger::ERROR_LEVEL, kTag,
+                "wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: code=%d, msg=%s\n", status,
+                actions.message.c_str());
     if (mEnableTrack && mTrackData) {
         mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_FAILED);
         mTrackData->set(TrackNames::CONNECT_ERROR_CODE, static_cast<int32_t>(status));
@@ -717,12 +734,14 @@ void WsClient::onPeerClose(void* in, size_t len) {
             if (mTrackData) {
                 mTrackData->set(TrackNames::DISCONNECT_TYPE, static_cast<int32_t>(kDisconnectTypeByServer));
                 mTrackData->set(TrackNames::CONNECT_ERROR_CODE, static_cast<int32_t>(kCloseCodeNormal));
-                mTrackData->set(TrackNames::CONNECT_ERROR_MSG, "disconnect by server, mConnectionInfo=" + mConnectionInfo);
+                mTrackData->set(TrackNames::CONNECT_ERROR_MSG,
+                                "disconnect by server, mConnectionInfo=" + mConnectionInfo);
                 mTrackData->setTimestamp(TrackNames::DISCONNECT, nowMs());
             }
         }
     }
-    Logger::log(Logger::WARN_LEVEL, kTag, "wsCallback: LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: code=%d\n", code);
+    Logger::log(Logger::WARN_LEVEL, kTag, "wsCallback: LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: code=%d\n",
+                code);
 }
 
 void WsClient::onClosed(lws* wsi, void* in, size_t len) {
@@ -745,7 +764,8 @@ void WsClient::onClosed(lws* wsi, void* in, size_t len) {
     }
     if (mEnableTrack) {
         if (!mTrackData || mTrackData->isFinished()) {
-            Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: not close by server, create new track data\n");
+            Logger::log(Logger::DEBUG_LEVEL, kTag,
+                        "wsCallback: not close by server, create new track data\n");
             newTrackRecord(kRequestIdClose + std::to_string(nowMs()));
         }
         if (mTrackData) {
@@ -775,7 +795,8 @@ void WsClient::readFinal(const std::shared_ptr<WsData>& message) {
     }
     if (message->type == WsDataType::BINARY) {
         auto decoded = std::make_shared<std::vector<uint8_t>>();
-        mLiteCrypt->decodeBinary(message->binary->data(), static_cast<int>(message->binary->size()), *decoded);
+        mLiteCrypt->decodeBinary(message->binary->data(), static_cast<int>(message->binary->size()),
+                                 *decoded);
         if (decoded->empty() && !message->binary->empty()) {
             // Bytes that do not decrypt under this connection's key are not audio of this connection.
             Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal: binary does not decode, dropped\n");
@@ -808,7 +829,8 @@ void WsClient::readFinal(const std::shared_ptr<WsData>& message) {
             Logger::log(Logger::DEBUG_LEVEL, kTag, "read text: %s\n", decoded->c_str());
         } else {
             const auto& header = instruction->getHeader();
-            const std::string dialogId = header->getDialogId().hasValue() ? header->getDialogId().value() : "";
+            const std::string dialogId =
+                header->getDialogId().hasValue() ? header->getDialogId().value() : "";
             Logger::log(Logger::INFO_LEVEL, kTag, "readFinal: %s, %s\n", header->getFullName().c_str(),
                         dialogId.c_str());
         }
@@ -838,7 +860,8 @@ bool WsClient::handshake(const std::string& text) {
     }
     mLiteCrypt->updateAesToken(challenge->aes_token, challenge->token_expires_in);
 
-    std::shared_ptr<Event> ack = InitEventBuilder::buildChallengeAck(challenge->challenge, mEngine->genUUID());
+    std::shared_ptr<Event> ack =
+        InitEventBuilder::buildChallengeAck(challenge->challenge, mEngine->genUUID());
     if (!ack || !ack->toJsonString()) {
         std::fputs("ERROR: failed to build ackEvent\n", stdout);
         return false;
@@ -892,7 +915,8 @@ bool WsClient::write(lws* wsi) {
         }
         const int n = lws_write(wsi, buffer.get() + LWS_PRE, length, LWS_WRITE_BINARY);
         if (n < static_cast<int>(length)) {
-            Logger::log(Logger::ERROR_LEVEL, kTag, "write: failed to lws_write LWS_WRITE_BINARY, length=%d, n=%d\n",
+            Logger::log(Logger::ERROR_LEVEL, kTag,
+                        "write: failed to lws_write LWS_WRITE_BINARY, length=%d, n=%d\n",
                         static_cast<int>(length), n);
             return false;
         }
@@ -921,7 +945,8 @@ bool WsClient::write(lws* wsi) {
             tracking->trackEvent2(event);
         }
         const std::string fullName = event->getHeader()->getFullName();
-        Logger::log(Logger::INFO_LEVEL, kTag, "write: %s, %s\n", fullName.c_str(), event->getHeader()->getId().c_str());
+        Logger::log(Logger::INFO_LEVEL, kTag, "write: %s, %s\n", fullName.c_str(),
+                    event->getHeader()->getId().c_str());
         if (fullName == SpeechRecognizer::RecognizeStreamFinished::FULL_NAME) {
             if (auto connection = mEngine->find<ConnectionCapability>()) {
                 connection->onLastPackageSend(event->getHeader()->getId());
@@ -938,8 +963,8 @@ bool WsClient::write(lws* wsi) {
 }
 
 std::shared_ptr<Event> WsClient::buildGlobalConfig() {
-    return InitEventBuilder::buildGlobalConfig(*mEngine->config(), mEngine->clientInfo(), mEngine->versionCode(),
-                                               mEngine->genUUID());
+    return InitEventBuilder::buildGlobalConfig(*mEngine->config(), mEngine->clientInfo(),
+                                               mEngine->versionCode(), mEngine->genUUID());
 }
 
 // ---- Helpers

@@ -6,9 +6,9 @@
 // connect, service the connection until it breaks, wait a randomised, exponentially growing back-off
 // (ReconnectBackoff) and start again. Every library callback runs on that thread. Each attempt runs in one of
 // two modes, chosen by its URL: wss (TLS, frames as they are, the init event first) or plain ws with the
-// transport encryption (the cloud's challenge must be answered before the connection counts as up; every frame
-// is encrypted). The adaptive ping interval is PingInterval's, the wss choice WssMode's, the refusal rules
-// WsRefusal's, the first frames InitEventBuilder's.
+// transport encryption (the cloud's challenge must be answered before the connection counts as up; every
+// frame is encrypted). The adaptive ping interval is PingInterval's, the wss choice WssMode's, the refusal
+// rules WsRefusal's, the first frames InitEventBuilder's.
 //
 // Keep-alive: the library pings when `interval` seconds have passed since the last PONG (or the
 // establishment) and hangs up when 5 s more pass without one. Older library versions pinged after that many
@@ -41,6 +41,7 @@
 
 #include "yelm/core/ILongConnection.h"
 #include "yelm/core/WsData.h"
+#include "yelm/net/TrustStore.h"
 #include "yelm/net/PingInterval.h"
 #include "yelm/net/WsClientEngine.h"
 #include "yelm/net/WsFrameAssembler.h"
@@ -132,7 +133,10 @@ class WsClient : public ILongConnection {
     lws* mClientWsi = nullptr;  // GUARDED_BY(mMutex)
     // The context of the current attempt, so other threads can wake its service wait. GUARDED_BY(mMutex)
     lws_context* mContext = nullptr;
-    // The established connection uses the transport encryption (its handshake must finish). GUARDED_BY(mMutex)
+    // Held from the connect of a secure attempt until its TLS handshake is over (TrustStore.h); connection thread only.
+    std::unique_ptr<TrustStore::Handshake> mTlsHandshake;
+    // The established connection uses the transport encryption (its handshake must finish).
+    // GUARDED_BY(mMutex)
     bool mEstablishedEncrypted = false;
     std::deque<std::shared_ptr<WsData>> mSendQueue;  // GUARDED_BY(mMutex)
 

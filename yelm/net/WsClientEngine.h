@@ -1,7 +1,7 @@
 // What the long connection uses of its engine: configuration, time, capabilities, the authentication
 // provider, message ids and client information, the two queues it feeds, tracking, and what the transport
-// encryption and HTTP-DNS take. The engine's implementation (WsClientEngineImpl) forwards to EngineImpl; tests
-// give their own.
+// encryption and HTTP-DNS take. The engine's implementation (WsClientEngineImpl) forwards to EngineImpl;
+// tests give their own.
 //
 // Thread safety: every operation may be called from the long-connection thread and from the threads that
 // call the long connection's public operations, at the same time. `capability` takes the engine's capability

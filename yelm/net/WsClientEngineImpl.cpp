@@ -39,8 +39,8 @@ int32_t WsClientEngineImpl::versionCode() {
 }
 
 std::string WsClientEngineImpl::versionLine() {
-    return std::string("Engine version=") + EngineImpl::ENGINE_VERSION + ", commit=" + EngineImpl::buildCommit() +
-           ", spec version=" + EngineImpl::SPEC_VERSION;
+    return std::string("Engine version=") + EngineImpl::ENGINE_VERSION +
+           ", commit=" + EngineImpl::buildCommit() + ", spec version=" + EngineImpl::SPEC_VERSION;
 }
 
 void WsClientEngineImpl::postInstruction(const std::shared_ptr<WsData>& data) {

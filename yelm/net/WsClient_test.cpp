@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "yelm/base/TextUtils.h"
+#include "yelm/core/EngineTestDoubles.h"
 #include "yelm/core/FakeStorageCapability.h"
 #include "yelm/core/StorageKeys.h"
 #include "yelm/core/TestLogCapture.h"
@@ -22,6 +23,7 @@
 #include "yelm/net/CodecUtils.h"
 #include "yelm/net/LiteCryptInterceptor.h"
 #include "yelm/net/NetTestCloud.h"
+#include "yelm/net/WsClientEngineImpl.h"
 #include "yelm/spec/Settings/SettingsTypes.h"
 
 namespace yelm {
@@ -115,9 +117,9 @@ class FakeProvider : public IAuthProvider {
 
   private:
     std::mutex mMutex;
-    std::string mHeader = kAuthorization;        // GUARDED_BY(mMutex)
-    std::shared_ptr<YelmError> mLastError;       // GUARDED_BY(mMutex)
-    std::vector<bool> mForced;                   // GUARDED_BY(mMutex)
+    std::string mHeader = kAuthorization;   // GUARDED_BY(mMutex)
+    std::shared_ptr<YelmError> mLastError;  // GUARDED_BY(mMutex)
+    std::vector<bool> mForced;              // GUARDED_BY(mMutex)
     const Json::Value mTrack = [] {
         Json::Value step;
         step["type"] = "gettoken";
@@ -227,7 +229,8 @@ class FakeEngine : public WsClientEngine, public Waitable {
     }
     std::string trackUpload() { return mTrackInfo->collectFinished(false); }
 
-    std::shared_ptr<testing::FakeStorageCapability> storage = std::make_shared<testing::FakeStorageCapability>();
+    std::shared_ptr<testing::FakeStorageCapability> storage =
+        std::make_shared<testing::FakeStorageCapability>();
     std::shared_ptr<RecordingConnection> connection = std::make_shared<RecordingConnection>();
     std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
     std::atomic<int> unfinishedAsrRemoved{0};
@@ -382,8 +385,8 @@ TEST_F(WsClientTest, WssSendsTheInitEventFirstWithPlainHeaders) {
     EXPECT_EQ(header(upgrade, "Authorization"), kAuthorization);
     EXPECT_EQ(header(upgrade, "Heartbeat-Client"), "90");
     EXPECT_TRUE(std::regex_match(header(upgrade, "Client-Connection-Id"), std::regex("[0-9a-f]{32}")));
-    for (const char* absent : {"Date", "Content-Type", "YELM-Encryption-Key", "YELM-Encryption-Token", "Origin",
-                               "Sec-WebSocket-Protocol", "User-Agent"}) {
+    for (const char* absent : {"Date", "Content-Type", "YELM-Encryption-Key", "YELM-Encryption-Token",
+                               "Origin", "Sec-WebSocket-Protocol", "User-Agent"}) {
         EXPECT_FALSE(hasHeader(upgrade, absent)) << absent;
     }
     // The engine's own headers in ascending byte order.
@@ -396,7 +399,8 @@ TEST_F(WsClientTest, WssSendsTheInitEventFirstWithPlainHeaders) {
             }
         }
     }
-    EXPECT_EQ(own, (std::vector<std::string>{"Authorization:", "Client-Connection-Id:", "Heartbeat-Client:"}));
+    EXPECT_EQ(own,
+              (std::vector<std::string>{"Authorization:", "Client-Connection-Id:", "Heartbeat-Client:"}));
 
     Json::Value anyIn;
     anyIn["type"] = "frame";
@@ -459,6 +463,9 @@ TEST_F(WsClientTest, PlainWsCountsAsUpOnlyOnceTheChallengeIsAnswered) {
     ws.reconnect();
     Json::Value next = waitAccepted(again, "ws");
     ASSERT_FALSE(next.isNull());
+    // The working connection ended, and the host heard of it and of the new one.
+    EXPECT_TRUE(engine->connection->waitDisconnected(1));
+    EXPECT_TRUE(engine->connection->waitConnected(2));
     EXPECT_EQ(next["encryption"]["source"].asString(), "token");
     EXPECT_FALSE(hasHeader(next, "YELM-Encryption-Key"));
     ASSERT_FALSE(waitFor(frameIn("Settings.GlobalConfig"), again).isNull());
@@ -496,7 +503,9 @@ TEST_P(WsClientFramesTest, FramesTravelBothWays) {
     const std::string b64 = sentAudio["binary_b64"].asString();
     ASSERT_EQ(b64, "AQIDAP8QEQ==");
     EXPECT_TRUE(sentAudio["decrypt_ok"].asBool());
-    EXPECT_GE(engine->trackManager() ? static_cast<FakeTrackManager*>(engine->trackManager())->events.load() : 0, 1);
+    EXPECT_GE(
+        engine->trackManager() ? static_cast<FakeTrackManager*>(engine->trackManager())->events.load() : 0,
+        1);
 
     // In: an instruction, the same in three fragments, and audio.
     const std::string push =
@@ -522,11 +531,14 @@ TEST_P(WsClientFramesTest, FramesTravelBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WsClientFramesTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "wss" : "ws"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "wss" : "ws";
+                         });
 
 TEST_F(WsClientTest, PlainWsDropsFramesThatDoNotDecryptAndWaitsForTheChallenge) {
     Json::Value options;
-    options["challenge"]["preface"].append(R"({"header":{"namespace":"General","name":"Push","id":"x"},"payload":{}})");
+    options["challenge"]["preface"].append(
+        R"({"header":{"namespace":"General","name":"Push","id":"x"},"payload":{}})");
     options["challenge"]["delay_ms"] = 300;
     ASSERT_TRUE(cloud->setOptions(options));
     testing::TestLogCapture capture;
@@ -535,7 +547,8 @@ TEST_F(WsClientTest, PlainWsDropsFramesThatDoNotDecryptAndWaitsForTheChallenge) 
     ASSERT_TRUE(ws.open());
     EXPECT_TRUE(capture.contains("readFinal:handshake failed"));
     // A frame that does not decrypt under the connection's key is dropped, not handed on.
-    const std::string push = R"({"header":{"id":"i1","name":"Push","namespace":"General"},"payload":{"instructions":[]}})";
+    const std::string push =
+        R"({"header":{"id":"i1","name":"Push","namespace":"General"},"payload":{"instructions":[]}})";
     ASSERT_TRUE(cloud->sendText("not encrypted", 0, /*raw=*/true));
     ASSERT_TRUE(cloud->sendText(push));
     ASSERT_TRUE(engine->waitUntil([&] { return !engine->received.empty(); }));
@@ -614,9 +627,9 @@ TEST_F(WsClientTest, ThreeShortLivesLowerThePingInterval) {
 struct RefusalRow {
     const char* name;
     std::function<Json::Value()> answer;
-    bool forced;         // the next attempt forces a token refresh
-    bool aesKept;        // the stored token still serves (encryption source "token")
-    bool rsaKept;        // the stored public key record is still there
+    bool forced;   // the next attempt forces a token refresh
+    bool aesKept;  // the stored token still serves (encryption source "token")
+    bool rsaKept;  // the stored public key record is still there
     const char* nextMode;
 };
 
@@ -638,7 +651,8 @@ TEST_F(WsClientTest, EachRefusalHasItsEffectOnTheNextAttempt) {
         {"426", [] { return TestCloud::refusal(426); }, false, true, true, "wss"},
         {"429", [] { return TestCloud::refusal(429); }, false, true, true, "ws"},
         {"503", [] { return TestCloud::refusal(503); }, false, true, true, "ws"},
-        {"no Connection", [] { return TestCloud::malformedSwitch({"Connection"}); }, false, true, true, "wss"},
+        {"no Connection", [] { return TestCloud::malformedSwitch({"Connection"}); }, false, true, true,
+         "wss"},
         {"closed", [] { return TestCloud::action("close"); }, false, true, true, "ws"},
     };
     const std::string rsaRecord = std::string(kClientId) + "_" + kDeviceId + "_DO-TOKEN-V1_rsa_key_info";
@@ -731,7 +745,8 @@ TEST_F(WsClientTest, KeepAliveTypeOneWaitsForAReconnect) {
     WsClient& ws = make();
     ASSERT_TRUE(ws.open());
     int64_t since = cloud->lastSeq();
-    ASSERT_TRUE(cloud->dropConnection());
+    // The event manager's idle check ends the connection this way.
+    ws.disconnect();
     ASSERT_TRUE(engine->connection->waitDisconnected(1));
     EXPECT_TRUE(waitFor(upgradeMatch(), since, milliseconds(2000)).isNull());
     EXPECT_FALSE(ws.isConnected());
@@ -795,7 +810,8 @@ TEST_F(WsClientTest, AnHttpDnsAddressIsUsedWithItsPortAndDroppedAfterARefusal) {
         GTEST_SKIP() << "no second loopback address";
     }
     engine->config()->setBool(YelmConfig::Connection::ENABLE_HTTP_DNS, true);
-    const std::string record = std::string(kClientId) + "_" + kDeviceId + "_DO-TOKEN-V1_127.0.0.1-UNKNOWN-unknown";
+    const std::string record =
+        std::string(kClientId) + "_" + kDeviceId + "_DO-TOKEN-V1_127.0.0.1-UNKNOWN-unknown";
     Json::Value cached;
     cached["dns"].append(cloud->accessAlias());
     cached["expire_at"] = static_cast<Json::Int64>(engine->clock().nowMs() / 1000 + 3600);
@@ -823,6 +839,34 @@ TEST_F(WsClientTest, AnHttpDnsAddressIsUsedWithItsPortAndDroppedAfterARefusal) {
     EXPECT_EQ(after["dns"].size(), 0u);
     std::lock_guard<std::mutex> lock(engine->mutex);
     EXPECT_FALSE(engine->httpDnsJobs.empty());
+}
+
+// The same road through the real engine: its managers acknowledge and deliver what the connection receives.
+TEST_F(WsClientTest, APushTravelsThroughTheRealEngineAndIsAcknowledged) {
+    testing::EngineBuilder builder;
+    builder.config->setString(YelmConfig::Auth::CLIENT_ID, kClientId);
+    builder.config->setBool(YelmConfig::Connection::ENABLE_HTTP_DNS, false);
+    builder.components.makeLongConnection = makeWsClient;
+    builder.provider->state.update([](testing::FakeAuthProvider::State& s) { s.header = kAuthorization; });
+    const int64_t since = cloud->lastSeq();
+    std::shared_ptr<EngineImpl> real = builder.started();
+    ASSERT_TRUE(real->isAvailable());
+    EXPECT_TRUE(real->getLongConnection().isConnected());
+    Json::Value init = waitFor(frameIn("Settings.GlobalConfig"), since);
+    ASSERT_FALSE(init.isNull());
+    EXPECT_EQ(init["json"]["payload"]["client_info"]["device_id"].asString(), "d1");
+
+    ASSERT_TRUE(cloud->sendText(
+        R"({"header":{"dialog_id":"d1","id":"i1","name":"Push","namespace":"General"},"payload":{"instructions":[{"k":1}]}})"));
+    EXPECT_TRUE(builder.instructions->awaitInstruction("General.Push#i1"));
+    Json::Value ack = waitFor(frameIn("System.Ack"), since);
+    ASSERT_FALSE(ack.isNull());
+    EXPECT_TRUE(ack["decrypt_ok"].asBool());
+    EXPECT_EQ(ack["json"]["header"]["id"].asString(), "d1");
+    EXPECT_EQ(ack["json"]["payload"]["id"].asString(), "i1");
+    EXPECT_EQ(ack["json"]["payload"]["type"].asString(), "Push");
+    real->release();
+    EXPECT_FALSE(real->getLongConnection().isConnected());
 }
 
 }  // namespace

@@ -18,14 +18,16 @@ void WsFrameAssembler::readPartial(const void* data, size_t length, bool binary)
         return;
     }
     if (length > kMaxMessageBytes - mFragmentLength) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "readPartial: message over %u bytes, dropped\n", kMaxMessageBytes);
+        Logger::log(Logger::ERROR_LEVEL, kTag, "readPartial: message over %u bytes, dropped\n",
+                    kMaxMessageBytes);
         clear();
         mOversize = true;
         return;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
     if (binary) {
-        mFragments.push_back(WsData::fromBinary(std::make_shared<const std::vector<uint8_t>>(bytes, bytes + length)));
+        mFragments.push_back(
+            WsData::fromBinary(std::make_shared<const std::vector<uint8_t>>(bytes, bytes + length)));
         Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial: binary length=%d\n", static_cast<int>(length));
     } else {
         auto text = std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), length);
@@ -39,7 +41,8 @@ std::shared_ptr<WsData> WsFrameAssembler::readFinal(const void* data, size_t len
     Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal\n");
     if (mOversize || length > kMaxMessageBytes - mFragmentLength) {
         if (!mOversize) {
-            Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal: message over %u bytes, dropped\n", kMaxMessageBytes);
+            Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal: message over %u bytes, dropped\n",
+                        kMaxMessageBytes);
         }
         clear();
         return nullptr;
@@ -58,7 +61,8 @@ std::shared_ptr<WsData> WsFrameAssembler::readFinal(const void* data, size_t len
             }
         }
         whole->insert(whole->end(), bytes, bytes + length);
-        Logger::log(Logger::INFO_LEVEL, kTag, "readFinal: binary length=%d\n", static_cast<int>(whole->size()));
+        Logger::log(Logger::INFO_LEVEL, kTag, "readFinal: binary length=%d\n",
+                    static_cast<int>(whole->size()));
         message = WsData::fromBinary(std::move(whole));
     } else {
         auto whole = std::make_shared<std::string>();

@@ -39,7 +39,8 @@ void WsRefusal::clearAuthCache(int status, int subCode, bool& clearAes, bool& cl
         if (subCode == ConnectionSubCode::AES_KEY_REFUSED) {
             Logger::log(Logger::DEBUG_LEVEL, kTag, "clearAuthCache: clear aes info\n");
             clearAes = true;
-        } else if (subCode == ConnectionSubCode::RSA_KEY_REFUSED || subCode == ConnectionSubCode::RSA_KEY_INVALID) {
+        } else if (subCode == ConnectionSubCode::RSA_KEY_REFUSED ||
+                   subCode == ConnectionSubCode::RSA_KEY_INVALID) {
             Logger::log(Logger::DEBUG_LEVEL, kTag, "clearAuthCache: clear rsa info\n");
             clearRsa = true;
         } else {

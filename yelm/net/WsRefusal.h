@@ -36,8 +36,8 @@ class WsRefusal {
     static constexpr int kStatusUnauthorized = 401;
     static constexpr int kStatusServerError = 500;
 
-    // "status"."code" of the percent-decoded JSON header value; -1 when the value is not such an object or the
-    // code is not an integer.
+    // "status"."code" of the percent-decoded JSON header value; -1 when the value is not such an object or
+    // the code is not an integer.
     static int getSubErrorCode(const std::string& headerValue);
     // The records a refusal drops (nothing for statuses other than 401 and 500).
     static void clearAuthCache(int status, int subCode, bool& clearAes, bool& clearRsa);

@@ -27,27 +27,37 @@ TEST(WsRefusalTest, EachRefusalHasItsEffects) {
     const char* unauthorized = "HS: ws upgrade unauthorized";
     const char* not101 = "HS: ws upgrade response not 101";
     const Row rows[] = {
-        {"401 aes", 401, unauthorized, encodedSubCode(40110018), true, false, true, false, true, false, false, 40110018},
-        {"401 rsa unknown", 401, unauthorized, encodedSubCode(40110020), true, false, true, false, false, true, false, 40110020},
-        {"401 rsa invalid", 401, unauthorized, encodedSubCode(40110021), true, false, true, false, false, true, false, 40110021},
-        {"401 switch", 401, unauthorized, encodedSubCode(40110022), true, false, true, false, true, true, true, 40110022},
-        {"401 raw json", 401, unauthorized, std::string(R"({"status":{"code":40110018}})"), true, false, true, false, true, false, false, 40110018},
-        {"401 not json", 401, unauthorized, std::string("Bearer realm=x"), true, false, true, false, true, true, false, -1},
+        {"401 aes", 401, unauthorized, encodedSubCode(40110018), true, false, true, false, true, false, false,
+         40110018},
+        {"401 rsa unknown", 401, unauthorized, encodedSubCode(40110020), true, false, true, false, false,
+         true, false, 40110020},
+        {"401 rsa invalid", 401, unauthorized, encodedSubCode(40110021), true, false, true, false, false,
+         true, false, 40110021},
+        {"401 switch", 401, unauthorized, encodedSubCode(40110022), true, false, true, false, true, true,
+         true, 40110022},
+        {"401 raw json", 401, unauthorized, std::string(R"({"status":{"code":40110018}})"), true, false, true,
+         false, true, false, false, 40110018},
+        {"401 not json", 401, unauthorized, std::string("Bearer realm=x"), true, false, true, false, true,
+         true, false, -1},
         {"401 no header", 401, unauthorized, std::nullopt, true, false, true, false, false, false, false, 0},
         {"500", 500, not101, std::nullopt, true, false, false, false, true, true, false, 0},
         {"426", 426, not101, std::nullopt, true, false, false, true, false, false, true, 0},
         {"429", 429, not101, std::nullopt, true, false, false, true, false, false, false, 0},
         {"403", 403, not101, std::nullopt, true, false, false, true, false, false, false, 0},
-        {"503 with header", 503, not101, encodedSubCode(40110018), true, false, false, true, false, false, false, 40110018},
-        {"malformed 101", 101, "HS: UPGRADE malformed", std::nullopt, true, false, false, true, false, false, true, 0},
+        {"503 with header", 503, not101, encodedSubCode(40110018), true, false, false, true, false, false,
+         false, 40110018},
+        {"malformed 101", 101, "HS: UPGRADE malformed", std::nullopt, true, false, false, true, false, false,
+         true, 0},
         {"no answer", 0, "Unable to connect", std::nullopt, true, false, false, true, false, false, false, 0},
         {"no text", 0, nullptr, std::nullopt, true, false, false, true, false, false, false, 0},
         // In wss mode no keys are dropped and no switch is decided.
-        {"wss 401 switch", 401, unauthorized, encodedSubCode(40110022), false, true, true, false, false, false, false, 40110022},
+        {"wss 401 switch", 401, unauthorized, encodedSubCode(40110022), false, true, true, false, false,
+         false, false, 40110022},
         {"wss 500", 500, not101, std::nullopt, false, true, false, false, false, false, false, 0},
         {"wss 426", 426, not101, std::nullopt, false, true, false, true, false, false, false, 0},
         // Plain URL without transport encryption: the switch is still decided, no keys exist to drop.
-        {"plain 40110022", 401, unauthorized, encodedSubCode(40110022), false, false, true, false, false, false, true, 40110022},
+        {"plain 40110022", 401, unauthorized, encodedSubCode(40110022), false, false, true, false, false,
+         false, true, 40110022},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -99,13 +99,15 @@ TEST(WsUpgradeRequestTest, PlainWsAddsTheTransportEncryptionHeaders) {
         names.push_back(header.first);
         EXPECT_TRUE(WsUpgradeRequest::isLineSafe(header.second)) << header.first;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Authorization", "Client-Connection-Id", "Content-Type", "Date",
-                                               "Heartbeat-Client", "YELM-Encryption-CRC", "YELM-Encryption-Key"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Authorization", "Client-Connection-Id", "Content-Type", "Date",
+                                        "Heartbeat-Client", "YELM-Encryption-CRC", "YELM-Encryption-Key"}));
     EXPECT_EQ(headers["Content-Type"], "application/json");
     EXPECT_EQ(headers["YELM-Encryption-Key"].rfind("pubkeyid:k-2,key:", 0), 0u);
     EXPECT_EQ(headers["YELM-Encryption-CRC"].size(), 8u);
     std::string decoded;
-    first.decodeText(headers["Authorization"].data(), static_cast<int>(headers["Authorization"].size()), decoded);
+    first.decodeText(headers["Authorization"].data(), static_cast<int>(headers["Authorization"].size()),
+                     decoded);
     EXPECT_EQ(decoded, authorization);
 
     // The challenge handed out a token: the next attempt carries it instead of the key.

@@ -16,7 +16,8 @@ constexpr int64_t kNowSeconds = kNowMs / 1000;
 
 class WssModeTest : public ::testing::Test {
   protected:
-    std::shared_ptr<testing::FakeStorageCapability> storage = std::make_shared<testing::FakeStorageCapability>();
+    std::shared_ptr<testing::FakeStorageCapability> storage =
+        std::make_shared<testing::FakeStorageCapability>();
 };
 
 TEST_F(WssModeTest, ASwitchHoldsForThreeDaysThenThePlainUrlIsTriedAgain) {
