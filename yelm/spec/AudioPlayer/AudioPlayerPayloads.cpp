@@ -5,7 +5,8 @@
 namespace yelm::AudioPlayer {
 
 bool createPayloadByName(const std::string& name, std::shared_ptr<Payload>& out) {
-    return PayloadRows<PlaybackState>::create(name, out);
+    return PayloadRows<AddToFavorites, CancelFromFavorites, Play, PlayApp, PlayFavorites, PlaybackState,
+                       PlaybackTrack>::create(name, out);
 }
 
 }  // namespace yelm::AudioPlayer

@@ -5,7 +5,7 @@
 namespace yelm::VideoPlayer {
 
 bool createPayloadByName(const std::string& name, std::shared_ptr<Payload>& out) {
-    return PayloadRows<VideoPlaybackState>::create(name, out);
+    return PayloadRows<LaunchPlayApp, Play, PlayList, PlayMV, VideoPlaybackState>::create(name, out);
 }
 
 }  // namespace yelm::VideoPlayer

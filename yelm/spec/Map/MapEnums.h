@@ -1,0 +1,25 @@
+// Enumerations of the Map namespace. MapMode keeps the cloud's "THERE_D_MODE".
+#pragma once
+
+#include "yelm/spec/EnumLiterals.h"
+
+namespace yelm::Map {
+
+YELM_ENUM(TripMode, tripMode, "UNKNOWN", "DRIVING", "RIDING", "WALKING", "TRANSIT")
+YELM_ENUM(PoiType, poiType, "UNKNOWN", "NORMAL", "HOME", "COMPANY", "MY_LOCATION")
+YELM_ENUM(MapDisplayPage, mapDisplayPage, "UNKNOWN", "ROUTE_PLAN_PAGE", "NAVIGATION_PAGE",
+          "SEARCH_DETAILS_PAGE")
+YELM_ENUM(RoutePreference, routePreference, "UNKNOWN", "DEFAULT", "AVOID_CONGESTION", "NO_HIGHWAY",
+          "HIGHWAY_FIRST", "AVOID_CHARGES", "TIME_FIRST", "DISTANCE_FIRST", "FOLLOW_MY_SETTINGS", "MAIN_ROAD",
+          "SIDE_ROAD", "ON_THE_VIADUCT", "UNDER_THE_VIADUCT")
+YELM_ENUM(MapMode, mapMode, "UNKNOWN", "FOLLOW_MODE", "NORTH_MODE", "TWO_D_MODE", "THERE_D_MODE", "DAY_MODE",
+          "NIGHT_MODE")
+YELM_ENUM(BroadcastMode, broadcastMode, "UNKNOWN", "DETAIL", "BRIEF")
+YELM_ENUM(Feature, feature, "UNKNOWN", "CRUISE_REPORT", "REAL_TIME_TRAFFIC", "RESTRICTION_REMIND",
+          "DESTINATION_PREDICTED")
+YELM_ENUM(Directive, directive, "UNKNOWN", "ZOOM_IN", "ZOOM_OUT", "BACK_TO_NAVIGATION", "CANCEL_NAVIGATION",
+          "QUERY_REST_OF_TIME", "QUERY_WHOLE_ROUTE", "DELETE_MID_POI", "QUERY_REST_OF_ROUTE", "SPEED_LIMIT",
+          "NEARBY_TRAFFIC_CONDITION", "ZOOM_IN_MAX", "ZOOM_OUT_MIN", "SWITCH_MAP_MODE", "COLLECT_CURRENT_POI",
+          "EXIT_WHOLE_ROUTE", "NAVIGATION", "SEARCH", "WHERE", "ROUTE_PLAN", "MUTE", "UNMUTE")
+
+}  // namespace yelm::Map

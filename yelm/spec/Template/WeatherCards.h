@@ -1,0 +1,88 @@
+// The weather card and the value types that describe the weather of one date and place; the full-screen
+// weather fragments hold WeatherItem too.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "yelm/spec/FieldBinding.h"
+#include "yelm/spec/Template/CustomBackground.h"
+#include "yelm/spec/Template/DisplayCommon.h"
+#include "yelm/spec/Template/Image.h"
+#include "yelm/spec/Template/Launcher.h"
+#include "yelm/spec/Template/TemplateNamespace.h"
+
+// The field lists are defined in WeatherCards.cpp (TemplateFields.h says why).
+
+namespace yelm::Template {
+
+// Weather condition codes.
+struct WeatherCode : BoundPayload<WeatherCode> {
+    static constexpr char LOG_TAG[] = "Template";
+    Optional<std::string> current;
+    Optional<std::string> from;
+    Optional<std::string> to;
+
+    template <class V>
+    void fields(V& v);
+};
+
+// A described value of the wind with its course over the period: the direction and the speed are two
+// classes of this one layout.
+template <class Self>
+struct WeatherWindValue : BoundPayload<Self> {
+    static constexpr char LOG_TAG[] = "Template";
+    std::string text;
+    Optional<std::string> current;
+    Optional<std::string> from;
+    Optional<std::string> to;
+
+    template <class V>
+    void fields(V& v);
+};
+
+struct WeatherWindDirection : WeatherWindValue<WeatherWindDirection> {};
+struct WeatherWindSpeed : WeatherWindValue<WeatherWindSpeed> {};
+
+// The wind.
+struct WeatherWind : BoundPayload<WeatherWind> {
+    static constexpr char LOG_TAG[] = "Template";
+    Optional<std::shared_ptr<WeatherWindDirection>> direction;
+    Optional<std::shared_ptr<WeatherWindSpeed>> speed;
+
+    template <class V>
+    void fields(V& v);
+};
+
+// The weather of one date at one place.
+struct WeatherItem : BoundPayload<WeatherItem> {
+    static constexpr char LOG_TAG[] = "Template";
+    std::string date;
+    Optional<std::string> aqi;  // air quality index, as text
+    std::string location;
+    Optional<std::string> current_temperature;
+    Optional<std::string> high_temperature;
+    Optional<std::string> low_temperature;
+    Optional<std::shared_ptr<Image>> icon;
+    Optional<std::shared_ptr<WeatherCode>> weather_code;
+    Optional<std::shared_ptr<WeatherWind>> wind;
+
+    template <class V>
+    void fields(V& v);
+};
+
+// "Template.Weather", an instruction: a weather card with a list of weather items.
+struct Weather : BoundPayload<Weather, InstructionPayload> {
+    YELM_PAYLOAD_NAMES("Template", "Weather");
+    std::vector<std::shared_ptr<WeatherItem>> weather;
+    std::shared_ptr<Image> skill_icon;
+    Optional<std::shared_ptr<Launcher>> launcher;
+    Optional<std::shared_ptr<CustomBackground>> background;
+    Optional<std::shared_ptr<DisplayCommon>> display;
+
+    template <class V>
+    void fields(V& v);
+};
+
+}  // namespace yelm::Template
