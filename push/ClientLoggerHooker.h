@@ -1,0 +1,42 @@
+// The engine log file: the sink the engine host installs when config.json switches the log on. Every finished
+// engine log line of every level goes to "yelm_service-<local time of creation>.log" in the given directory
+// (by default the host executable's), one line each, flushed as it is written.
+//
+// The file is opened for appending (created with mode 0600 when missing). When it cannot be opened, every
+// line is dropped silently.
+//
+// Thread safety: every engine thread logs through it; one mutex serialises the writes, so lines never
+// interleave. It takes no other lock while holding its own.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "platform/host_paths.h"
+#include "yelm/base/Logger.h"
+
+class ClientLoggerHooker final : public yelm::LoggerHooker {
+  public:
+    static constexpr const char kFileNamePattern[] = "yelm_service-%Y-%m-%d-%H-%M-%S.log";
+
+    explicit ClientLoggerHooker(const std::string& directory = platform::GetHostDirectory());
+    ~ClientLoggerHooker();
+    ClientLoggerHooker(const ClientLoggerHooker&) = delete;
+    ClientLoggerHooker& operator=(const ClientLoggerHooker&) = delete;
+
+    void info(const char* line) override;
+    void debug(const char* line) override;
+    void warn(const char* line) override;
+    void error(const char* line) override;
+
+    // The file's full path, also when it could not be opened.
+    const std::string& Path() const { return mPath; }
+    bool IsOpen() const { return mFd >= 0; }
+
+  private:
+    void WriteLine(const char* line);
+
+    const std::string mPath;
+    std::mutex mMutex;
+    const int mFd;  // -1 when the file could not be opened; written under mMutex
+};

@@ -1,0 +1,309 @@
+#include "push/YelmEngine.h"
+
+#include <ctime>
+#include <fstream>
+#include <random>
+
+#include "platform/debug_out.h"
+#include "push/AuthCapabilityImpl.h"
+#include "push/ClientLoggerHooker.h"
+#include "push/ConnectionCapabilityImpl.h"
+#include "push/ErrorCapabilityImpl.h"
+#include "push/InstructionCapabilityImpl.h"
+#include "push/StorageCapabilityImpl.h"
+#include "yelm/base/TextUtils.h"
+#include "yelm/core/DeploymentSettings.h"
+#include "yelm/spec/General/GeneralPayloads.h"
+#include "yelm/spec/Settings/SettingsTypes.h"
+
+using yelm::Logger;
+using yelm::YelmConfig;
+
+namespace {
+
+constexpr int kEnvPreview = 1;
+constexpr int kEnvPreview4Test = 3;
+
+// The text of "env": null gives "", scalars their JSON text; false for arrays and objects.
+bool ReadAsText(const Json::Value& value, std::string& out) {
+    switch (value.type()) {
+        case Json::nullValue:
+            out.clear();
+            return true;
+        case Json::stringValue:
+        case Json::intValue:
+        case Json::uintValue:
+        case Json::realValue:
+        case Json::booleanValue:
+            out = value.asString();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The bool of "log": null is false, numbers are true when not zero; false for texts, arrays and objects.
+bool ReadAsBool(const Json::Value& value, bool& out) {
+    switch (value.type()) {
+        case Json::nullValue:
+            out = false;
+            return true;
+        case Json::booleanValue:
+        case Json::intValue:
+        case Json::uintValue:
+        case Json::realValue:
+            out = value.asBool();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+YelmEngine& YelmEngine::Instance() {
+    // Never destroyed: the push pipe's threads and a running engine's threads may call it until the process
+    // has gone.
+    static YelmEngine* instance = new YelmEngine(Options{});
+    return *instance;
+}
+
+YelmEngine::YelmEngine(Options options) : mOptions(std::move(options)) {}
+
+YelmEngine::~YelmEngine() {
+    std::shared_ptr<yelm::Engine> engine;
+    std::unique_ptr<PushPipeHelper> fanOut;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        engine = std::move(mEngine);
+        fanOut = std::move(mFanOut);
+    }
+    if (engine) {
+        engine->release();
+    }
+    engine.reset();
+    DropRetired();
+    fanOut.reset();
+}
+
+bool YelmEngine::initEngine(const EngineStartParams& params) {
+    std::lock_guard<std::mutex> init(mInitMutex);
+    LoadConfig();
+    std::shared_ptr<yelm::Engine> replaced = BuildEngine(params);
+    // The previous engine goes here, on the sign-in's thread, with no lock of the engine host held.
+    replaced.reset();
+    DropRetired();
+
+    const std::shared_ptr<yelm::Engine> engine = CurrentEngine();
+    const bool result = StartEngine(engine);
+    Logger::log(Logger::DEBUG_LEVEL, kLogTag, "initEngine, result: %d", result ? 1 : 0);
+    if (result) {
+        bool create = false;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            create = !mFanOut;
+        }
+        if (create && mOptions.makeFanOut) {
+            std::unique_ptr<PushPipeHelper> fanOut = mOptions.makeFanOut();
+            if (fanOut) {
+                fanOut->CreatePushServer();
+                // Only starts make the fan-out, and they are serialised by mInitMutex.
+                std::lock_guard<std::mutex> lock(mMutex);
+                mFanOut = std::move(fanOut);
+            }
+        }
+    }
+    return result;
+}
+
+void YelmEngine::LoadConfig() {
+    const std::string path = mOptions.hostDirectory + "/" + kConfigFileName;
+    std::ifstream file(path);
+    if (!file.is_open()) {
+        return;
+    }
+    // The lines are joined without their ends, as the file has always been read: a line comment swallows
+    // the rest of the text.
+    std::string text;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        text += line;
+    }
+    Json::Value root;
+    if (!yelm::TextUtils::text2json(text, root)) {
+        return;
+    }
+    if (!root.isNull() && !root.isObject()) {
+        return;
+    }
+    std::string env;
+    if (!ReadAsText(root["env"], env)) {
+        return;
+    }
+    if (env == "preview") {
+        mEnvironment = kEnvPreview;
+    } else if (env == "preview4test") {
+        mEnvironment = kEnvPreview4Test;
+    }
+    bool log = false;
+    if (!ReadAsBool(root["log"], log)) {
+        return;
+    }
+    mLogSwitch = log;
+}
+
+std::shared_ptr<yelm::Engine> YelmEngine::BuildEngine(const EngineStartParams& params) {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mAccessToken = params.accessToken;
+        mLifetimeSeconds = params.lifetimeSeconds;
+    }
+
+    auto clientInfo = std::make_shared<yelm::Settings::ClientInfo>();
+    clientInfo->device_id.emplace(std::string(params.deviceId));
+    // The engine id's generator is seeded with the time, so two builds in one second share an id.
+    std::mt19937 generator(static_cast<uint32_t>(std::time(nullptr)));
+    clientInfo->engine_id.emplace("main_" + std::to_string(generator()));
+    clientInfo->capabilities_version.emplace(int64_t{kCapabilitiesVersion});
+    Logger::log(Logger::DEBUG_LEVEL, kLogTag, "deviceId: %s", params.deviceId.c_str());
+
+    const std::shared_ptr<const yelm::DeploymentSettings> settings = yelm::DeploymentSettings::current();
+    auto config = std::make_shared<YelmConfig>();
+    config->setInt(YelmConfig::Yelm::ENV, mEnvironment);
+    config->setInt(YelmConfig::Asr::VAD_TYPE, 0);
+    config->setInt(YelmConfig::Asr::RECV_TIMEOUT, 10);
+    config->setBool(YelmConfig::Asr::ENABLE_TIMEOUT, false);
+    config->setInt(YelmConfig::Tts::RECV_TIMEOUT, 10);
+    config->setString(YelmConfig::Auth::CLIENT_ID, settings->oauthClientId());
+    config->setString(YelmConfig::Auth::Oauth::REDIRECT_URL, settings->oauthRedirectUrl());
+    config->setString(YelmConfig::Auth::Oauth::CLIENT_SECRET, settings->oauthClientSecret());
+    // The WebSocket library's full log would carry request headers (the Authorization value among them)
+    // into the engine log: its errors and warnings are enough.
+    config->setBool(YelmConfig::Connection::ENABLE_LWS_FULL_LOG, false);
+    config->setBool(YelmConfig::Connection::ENABLE_HEADERS_UPDATE, true);
+    config->setBool(YelmConfig::Auth::REQ_TOKEN_BY_SDK, false);
+    config->setBool(YelmConfig::Connection::ENABLE_INSTRUCTION_ACK, true);
+    config->setString(YelmConfig::Asr::Format::CODEC, yelm::CODEC_OPUS);
+
+    std::shared_ptr<yelm::Engine> engine = mOptions.makeEngine(config, clientInfo, kAuthTypeOAuth);
+    std::lock_guard<std::mutex> lock(mMutex);
+    mEngine.swap(engine);
+    return engine;
+}
+
+bool YelmEngine::StartEngine(const std::shared_ptr<yelm::Engine>& engine) {
+    if (!engine) {
+        platform::DebugOutput("====> ERROR: failed to start Engine");
+        return false;
+    }
+    if (mLogSwitch) {
+        Logger::setLevel(Logger::DEBUG_LEVEL);
+        engine->setLoggerHooker(std::make_shared<ClientLoggerHooker>(mOptions.hostDirectory));
+    }
+    engine->registerCapability(std::make_shared<YelmAdapter::InstructionCapabilityImpl>(*this));
+    engine->registerCapability(std::make_shared<AuthCapabilityImpl>(*this));
+    engine->registerCapability(std::make_shared<StorageCapabilityImpl>(mOptions.storageDirectory));
+    engine->registerCapability(std::make_shared<ConnectionCapabilityImpl>());
+    engine->registerCapability(std::make_shared<YelmAdapter::ErrorCapabilityImpl>());
+    const bool result = engine->start();
+    platform::DebugOutput(result ? "====> Engine started" : "====> ERROR: failed to start Engine");
+    return result;
+}
+
+bool YelmEngine::StopEngine() {
+    const std::shared_ptr<yelm::Engine> engine = CurrentEngine();
+    if (engine) {
+        engine->release();
+    }
+    DropRetired();
+    return true;
+}
+
+bool YelmEngine::Restart() {
+    std::shared_ptr<yelm::Engine> engine = CurrentEngine();
+    if (!engine) {
+        return false;
+    }
+    const bool result = engine->restart();
+    LetGoOnEngineThread(engine);
+    return result;
+}
+
+void YelmEngine::HandlePushInstruction(const std::shared_ptr<yelm::Instruction>& instruction) {
+    if (!instruction || !instruction->getHeader()) {
+        return;
+    }
+    const std::shared_ptr<yelm::InstructionHeader>& header = instruction->getHeader();
+    platform::DebugOutput("====> push id: " + header->getId());
+    if (header->getFullName() != "General.Push") {
+        return;
+    }
+    const auto* push = dynamic_cast<const yelm::General::Push*>(instruction->getPayload().get());
+    std::shared_ptr<yelm::Engine> engine;
+    PushPipeHelper* fanOut = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        engine = mEngine;
+        fanOut = mFanOut.get();  // never freed while the engine host lives
+    }
+    if (push != nullptr && fanOut != nullptr) {
+        const std::string text = yelm::TextUtils::json2styledText(push->instructions);
+        const std::string authorization = engine ? engine->getAuthorization() : std::string();
+        fanOut->BroadcastMessage(authorization, text);
+    }
+    LetGoOnEngineThread(engine);
+}
+
+std::string YelmEngine::AccessToken() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mAccessToken;
+}
+
+int64_t YelmEngine::Lifetime() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLifetimeSeconds;
+}
+
+int YelmEngine::EnvironmentNumber() const {
+    std::lock_guard<std::mutex> lock(mInitMutex);
+    return mEnvironment;
+}
+
+bool YelmEngine::LogSwitch() const {
+    std::lock_guard<std::mutex> lock(mInitMutex);
+    return mLogSwitch;
+}
+
+bool YelmEngine::HasFanOut() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mFanOut != nullptr;
+}
+
+std::shared_ptr<yelm::Engine> YelmEngine::CurrentEngine() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mEngine;
+}
+
+void YelmEngine::LetGoOnEngineThread(std::shared_ptr<yelm::Engine>& engine) {
+    if (!engine) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (engine == mEngine) {
+        engine.reset();  // mEngine still holds it: not the last reference
+    } else {
+        mRetired.push_back(std::move(engine));
+    }
+}
+
+void YelmEngine::DropRetired() {
+    std::vector<std::shared_ptr<yelm::Engine>> retired;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        retired.swap(mRetired);
+    }
+    retired.clear();
+}
