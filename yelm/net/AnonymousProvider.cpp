@@ -192,13 +192,7 @@ std::string AnonymousProvider::requestToken(std::string& refreshToken, bool isRe
         {"Date", date}, {"Content-Type", "application/x-www-form-urlencoded"}};
     const TokenResponse response = sendTokenRequest(url, Http::METHOD_POST, &body, &headers);
     if (!response.ok) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "requestToken:send http request fail, code:%d, message:%s\n",
-                    response.code, loggableResponse(response.text).c_str());
-        if (response.code == YelmErrorCode::CONNECT_FAILED) {
-            notifyConnectFail(YelmErrorMessage::ANONYMOUS_CONNECT_FAILED);
-        } else {
-            notifyAuthFail(response.text);
-        }
+        reportFailedRequest(kTag, response, YelmErrorMessage::ANONYMOUS_CONNECT_FAILED);
         return std::string();
     }
     Json::Value answer;

@@ -410,4 +410,15 @@ std::string AuthProvider::loggableResponse(const std::string& text) {
     return out;
 }
 
+void AuthProvider::reportFailedRequest(const char* tag, const TokenResponse& response,
+                                       const std::string& connectFailMessage) {
+    Logger::log(Logger::ERROR_LEVEL, tag, "requestToken:send http request fail, code:%d, message:%s\n",
+                response.code, loggableResponse(response.text).c_str());
+    if (response.code == YelmErrorCode::CONNECT_FAILED) {
+        notifyConnectFail(connectFailMessage);
+    } else {
+        notifyAuthFail(response.text);
+    }
+}
+
 }  // namespace yelm

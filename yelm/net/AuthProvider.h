@@ -118,6 +118,10 @@ class AuthProvider : public IAuthProvider {
     TokenResponse sendTokenRequest(const std::string& url, int32_t method, const std::string* body,
                                    const std::map<std::string, std::string>* headers = nullptr);
     int64_t nowSeconds() const { return mEngine.nowSeconds(); }
+    // A token request that got no usable answer: logs it under `tag` and notifies a connect failure (with
+    // `connectFailMessage`) when no answer came, else an authentication failure.
+    void reportFailedRequest(const char* tag, const TokenResponse& response,
+                             const std::string& connectFailMessage);
 
     const AuthProviderEngine mEngine;
     const std::shared_ptr<YelmConfig> mConfig;

@@ -63,13 +63,7 @@ std::string DeviceTokenProvider::requestToken(std::string& refreshToken, bool is
 
     const TokenResponse response = sendTokenRequest(url, Http::METHOD_POST, &body);
     if (!response.ok) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "requestToken:send http request fail, code:%d, message:%s\n",
-                    response.code, loggableResponse(response.text).c_str());
-        if (response.code == YelmErrorCode::CONNECT_FAILED) {
-            notifyConnectFail(YelmErrorMessage::DEVICE_TOKEN_CONNECT_FAILED);
-        } else {
-            notifyAuthFail(response.text);
-        }
+        reportFailedRequest(kTag, response, YelmErrorMessage::DEVICE_TOKEN_CONNECT_FAILED);
         return std::string();
     }
     Json::Value answer;

@@ -140,13 +140,7 @@ std::string OAuthProvider::requestToken(std::string& refreshToken, bool isRefres
 
     const TokenResponse response = sendTokenRequest(url, Http::METHOD_GET, nullptr);
     if (!response.ok) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "requestToken:send http request fail, code:%d, message:%s\n",
-                    response.code, loggableResponse(response.text).c_str());
-        if (response.code == YelmErrorCode::CONNECT_FAILED) {
-            notifyConnectFail(YelmErrorMessage::OAUTH_CONNECT_FAILED);
-        } else {
-            notifyAuthFail(response.text);
-        }
+        reportFailedRequest(kTag, response, YelmErrorMessage::OAUTH_CONNECT_FAILED);
         return std::string();
     }
     Json::Value answer;
