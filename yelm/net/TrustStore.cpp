@@ -264,6 +264,20 @@ TrustStore::Handshake::Handshake(bool secure) : mHeld(secure) {
     }
 }
 
+bool TrustStore::Handshake::endsHandshake(int reason) {
+    switch (reason) {
+        case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER:
+        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+        case LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH:
+        case LWS_CALLBACK_CLIENT_ESTABLISHED:
+        case LWS_CALLBACK_CLIENT_CLOSED:
+        case LWS_CALLBACK_WSI_DESTROY:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void TrustStore::Handshake::done() {
     if (mHeld) {
         mHeld = false;

@@ -92,6 +92,8 @@ class TrustStore {
         // Holds only for a secure connection.
         explicit Handshake(bool secure);
         ~Handshake() { done(); }
+        // A client callback reason by which the attempt's TLS handshake is over, one way or the other.
+        static bool endsHandshake(int reason);
         Handshake(const Handshake&) = delete;
         Handshake& operator=(const Handshake&) = delete;
         void done();

@@ -263,11 +263,7 @@ int WebSocket::wsCallback(lws* wsi, int reason, void* user, void* in, size_t len
 }
 
 int WebSocket::onCallback(lws* wsi, int reason, void* in, size_t len) {
-    // Any of these ends the TLS handshake of the attempt, one way or the other.
-    if (mTlsHandshake &&
-        (reason == LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER || reason == LWS_CALLBACK_CLIENT_CONNECTION_ERROR ||
-         reason == LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH || reason == LWS_CALLBACK_CLIENT_CLOSED ||
-         reason == LWS_CALLBACK_WSI_DESTROY)) {
+    if (mTlsHandshake && TrustStore::Handshake::endsHandshake(reason)) {
         mTlsHandshake.reset();
     }
     switch (reason) {

@@ -556,11 +556,7 @@ int WsClient::wsCallback(lws* wsi, int reason, void* user, void* in, size_t len)
 }
 
 int WsClient::onCallback(lws* wsi, int reason, void* in, size_t len) {
-    // Any of these ends the TLS handshake of the attempt, one way or the other.
-    if (mTlsHandshake &&
-        (reason == LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER || reason == LWS_CALLBACK_CLIENT_CONNECTION_ERROR ||
-         reason == LWS_CALLBACK_CLIENT_ESTABLISHED || reason == LWS_CALLBACK_CLIENT_CLOSED ||
-         reason == LWS_CALLBACK_WSI_DESTROY)) {
+    if (mTlsHandshake && TrustStore::Handshake::endsHandshake(reason)) {
         mTlsHandshake.reset();
     }
     switch (reason) {
