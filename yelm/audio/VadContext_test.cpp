@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
-#include "yelm/audio/VadBuiltinModel.h"
 #include "yelm/audio/VadTestModel.h"
 #include "yelm/audio/VadTestSignals.h"
 #include "yelm/audio/VadTestSupport.h"
@@ -68,17 +66,13 @@ TEST(VadInitTest, BadModelFailsAndReleasesEverything) {
     EXPECT_EQ(vadStartDetect(&ctx, pcm, 4, PACK_START), -1);
 }
 
-TEST(VadInitTest, BuiltInPlaceholderIsRefused) {
-    int32_t version = 0;
-    std::memcpy(&version, kVadBuiltinModel, sizeof version);
-    if (version != 0) {
-        GTEST_SKIP() << "the trained model is in place";
-    }
+TEST(VadInitTest, BuiltInModelInitialises) {
     vadtest::ScopedLogCapture log;
     VadContext ctx{};
-    EXPECT_EQ(vadInit(&ctx, 600, 200, 4.0f), -1);
-    EXPECT_EQ(ctx.decoder, nullptr);
-    EXPECT_EQ(log->count("vad", "failed to init vad!\n", 3), 1);
+    ASSERT_EQ(vadInit(&ctx, 600, 200, 4.0f), 0);
+    EXPECT_NE(ctx.decoder, nullptr);
+    EXPECT_EQ(log->count("vad", "init vad successful!\n", 0), 1);
+    vadUninit(&ctx);
 }
 
 // Each allocation of vadInit fails in turn; each failure returns -1 with nothing left allocated (the

@@ -77,18 +77,42 @@ TEST(VadModelTest, SyntheticModelHasTheBuiltInCounts) {
     EXPECT_EQ(vadModelSuccessor(&m, begin + 1), 4);
 }
 
-TEST(VadModelTest, BuiltInBlockLoadsOnceTrained) {
-    int32_t version = 0;
-    std::memcpy(&version, kVadBuiltinModel, sizeof version);
-    if (version == 0) {
-        GTEST_SKIP() << "the built-in model is still the all-zero placeholder";
-    }
-    Loaded l(std::vector<uint8_t>(kVadBuiltinModel, kVadBuiltinModel + kVadModelBytes));
+TEST(VadModelTest, BuiltInBlockLoadsAndIsCheckedWhole) {
+    const std::vector<uint8_t> builtIn(kVadBuiltinModel, kVadBuiltinModel + kVadModelBytes);
+    Loaded l(builtIn);
     ASSERT_EQ(l.rc, 0);
     EXPECT_EQ(l.model.stateCount, 23);
     EXPECT_EQ(l.model.pdfCount, 18);
+    EXPECT_EQ(l.model.gaussianCount, 195);
     EXPECT_EQ(l.model.dim, 39);
     EXPECT_EQ(l.model.cmvnDim, 13);
+    EXPECT_FLOAT_EQ(vadModelGlobalStat(&l.model, 13), 600.0f);
+    // Every pdf scores a number on a neutral frame: no NaN or infinity got into the trained values.
+    const std::vector<float> zero(39, 0.0f);
+    for (int32_t p = 0; p < l.model.pdfCount; ++p) {
+        EXPECT_TRUE(std::isfinite(gmmLogLikelihood(&l.model, zero.data(), p))) << p;
+    }
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;
+        int rc;
+    };
+    std::vector<uint8_t> longer = builtIn;
+    longer.insert(longer.end(), 4, 0);
+    std::vector<uint8_t> shorter(builtIn.begin(), builtIn.end() - 4);
+    std::vector<uint8_t> version = builtIn;
+    version[0] = 5;
+    const Case cases[] = {
+        {"one word longer", longer, -201},
+        {"one word shorter", shorter, -201},
+        {"version 5", version, -1302},
+    };
+    for (const Case& c : cases) {
+        Loaded bad(c.block);
+        EXPECT_EQ(bad.rc, c.rc) << c.name;
+        EXPECT_EQ(bad.model.cache, nullptr) << c.name;
+    }
 }
 
 TEST(VadModelTest, MalformedBlocksAreRefused) {
