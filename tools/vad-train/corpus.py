@@ -251,14 +251,14 @@ def _clip_task(arg):
 
 def write_fixtures(out):
     """Short clips for the unit tests: held-out voices, one phrase each, a 2.2 s tail."""
-    specs = [
+    clip_plans = [
         ("zh_pink", ("espeak", "cmn+f5"), ZH_TEXTS[0], "pink", 20.0),
         ("en_white", ("flite", "rms"), EN_TEXTS[0], "white", 25.0),
         ("en_hum", ("espeak", "en-us+m7"), EN_TEXTS[5], "hum", 18.0),
     ]
     os.makedirs(out, exist_ok=True)
     lines = []
-    for k, (name, (engine, voice), text, family, snr) in enumerate(specs):
+    for k, (name, (engine, voice), text, family, snr) in enumerate(clip_plans):
         x = synth_phrase((engine, voice, text, 170.0, 50.0, k))
         with tempfile.TemporaryDirectory(prefix="vadf") as tmp:
             lead = np.zeros(int(0.8 * RATE))
