@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -18,6 +18,7 @@
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/core/YelmError.h"
 #include "yelm/net/CodecUtils.h"
+#include "yelm/net/LwsGuard.h"
 #include "yelm/net/NetTestCloud.h"
 
 namespace yelm {
@@ -460,6 +461,32 @@ TEST(HttpTest, ParallelTlsRequestsFromManyThreadsAllSucceed) {
                 if (!http.start() || http.getResponse().find("\"S\":\"Ok\"") == std::string::npos) {
                     ++failures;
                 }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+}
+
+// Plain requests from many threads at once, at the library log level the engine runs with: every context
+// creation and destruction logs, and the library formats each line in one shared buffer (a race under
+// ThreadSanitizer unless they are serialised).
+TEST(HttpTest, ParallelPlainRequestsAtTheEnginesLogLevel) {
+    YELM_REQUIRE_TEST_CLOUD(cloud);
+    struct LevelRestorer {
+        ~LevelRestorer() { testing::setTestLwsLogLevel(); }
+    } restorer;
+    LwsGuard::setLogLevel(LLL_ERR | LLL_WARN | LLL_NOTICE, Logger::lwsLogEmit);
+    const std::string url = serviceUrl(cloud, false, "/gslb/?protocol=ws&list=h&did=d");
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 4; ++i) {
+                Http http(nullptr, url, Http::METHOD_GET, 20, nullptr, nullptr, false);
+                failures += http.start() ? 0 : 1;
             }
         });
     }
