@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "yelm/base/TimeUtils.h"
 #include "yelm/core/EngineComponents.h"
@@ -20,6 +21,7 @@
 #include "yelm/net/AuthProviderFactory.h"
 #include "yelm/net/NetTestCloud.h"
 #include "yelm/net/TestAuthEngine.h"
+#include "yelm/net/WsClientEngineImpl.h"
 
 namespace yelm {
 namespace {
@@ -120,6 +122,48 @@ TEST(EngineReleaseTest, HangingRequestsEndWithTheRelease) {
         EXPECT_FALSE(log.contains("start: timeout"));
         EXPECT_EQ(auth->late.load(), 0);
         EXPECT_EQ(lateInstructions.load(), 0);
+    }
+}
+
+// The worker is held in a chore no cancel reaches; the long connection and the instruction manager are
+// already stopped, so a push the cloud sends meanwhile is neither dispatched to the host nor acknowledged.
+TEST(EngineReleaseTest, APushWhileTheWorkerHoldsTheReleaseIsNotProcessed) {
+    YELM_REQUIRE_TEST_CLOUD(cloud);
+    testing::LogWatch log;
+    testing::EngineBuilder builder;
+    builder.config->setString(YelmConfig::Auth::CLIENT_ID, "client-1");
+    builder.config->setBool(YelmConfig::Connection::ENABLE_HTTP_DNS, false);
+    builder.components.makeLongConnection = makeWsClient;
+    builder.provider->state.update([](testing::FakeAuthProvider::State& s) {
+        s.header = "DO-TOKEN-V1 app_id:client-1,scope_data:e30,access_token:test-token";
+    });
+    auto worker = std::make_shared<testing::Gate>();
+    builder.components.httpGet = [worker](EngineImpl&, const std::string&, int) {
+        worker->pass();
+        return HttpAnswer();
+    };
+    std::atomic<bool> releasing{false};
+    std::atomic<int> late{0};
+    builder.instructions->onProcess = [&](const std::shared_ptr<Instruction>&) { late += releasing ? 1 : 0; };
+    std::shared_ptr<EngineImpl> engine = builder.started();
+    ASSERT_TRUE(engine->isAvailable());
+    engine->getWorker().addRefreshRsaKeyJob("http://keys.test/ws/session/rsa/public");
+    ASSERT_TRUE(worker->awaitReached());
+
+    releasing = true;
+    std::thread release([&] { engine->release(); });
+    // The long connection, then the instruction manager, are released while the worker is still held.
+    EXPECT_TRUE(log.awaitLine("release done", 2));
+    EXPECT_FALSE(engine->getLongConnection().isConnected());
+    const int64_t since = cloud->lastSeq();
+    cloud->sendText(
+        R"({"header":{"dialog_id":"d1","id":"late-1","name":"Push","namespace":"General"},"payload":{"instructions":[]}})");
+    worker->open();
+    release.join();
+    // Every engine thread is joined: a dispatch or an acknowledgement would have happened by now.
+    EXPECT_EQ(late.load(), 0);
+    for (const Json::Value& frame : cloud->events(since, {"frame"})) {
+        EXPECT_NE(frame["dir"].asString(), "in") << "the engine sent " << frame["name"].asString();
     }
 }
 
