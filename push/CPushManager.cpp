@@ -181,12 +181,16 @@ void CPushManager::GetAuthInfo(const sso::GetAccountInfoResult& result, const ss
         platform::DebugOutput("====> get auth token fail");
         return;
     }
-    if (mEngineStarted.load()) {
-        return;
+    bool started = false;
+    {
+        std::lock_guard<std::mutex> lock(mStartStopMutex);
+        // Tested again under the lock: another sign-in may have started an engine while this one waited.
+        if (mEngineStarted.load()) {
+            return;
+        }
+        started = StartEngine(info.access_token, info.device_id, static_cast<int64_t>(info.expires_in));
+        mEngineStarted.exchange(started);
     }
-    const bool started =
-        StartEngine(info.access_token, info.device_id, static_cast<int64_t>(info.expires_in));
-    mEngineStarted.exchange(started);
     if (started) {
         std::function<void()> callback;
         {
@@ -207,6 +211,7 @@ void CPushManager::OnAccountLogin(bool /*flag*/) {
 
 void CPushManager::OnAccountLogout(bool /*flag*/) {
     ModuleMessage(L"OnAccountLogout");
+    std::lock_guard<std::mutex> lock(mStartStopMutex);
     if (mDeps.stopEngine) {
         mDeps.stopEngine();
     }

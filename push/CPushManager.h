@@ -10,7 +10,8 @@
 // Threads: host threads (exports), the worker thread, the connectivity thread, the account client's connect
 // thread and dispatch tasks (the engine build and start run on the task that carries the auth-info answer).
 // Locks: mMutex covers only the account-controller step of TryStartEngine and may be held while a module
-// message is sent; mCallbackMutex and mStopMutex nest nothing. The handlers take no lock of their own.
+// message is sent; mStartStopMutex covers a sign-in's start and a logout's release (engine host locks nest
+// in it); mCallbackMutex and mStopMutex nest nothing.
 #pragma once
 
 #include <atomic>
@@ -91,6 +92,10 @@ class CPushManager final : public INetworkChanged {
     std::atomic<sso::ISSOController*> mController{nullptr};  // set once under mMutex, then never changed
     std::atomic<bool> mEngineStarted{false};
     std::mutex mMutex;
+    // Held across the flag test and the engine start of a sign-in, and across a logout's release: sign-ins
+    // on two account channels (one failed under a slow start, its reconnection signing in again) make one
+    // engine, and the flag is true only while an engine runs.
+    std::mutex mStartStopMutex;
 
     // Init, Uninit and the destructor come from the host's thread, one at a time.
     std::shared_ptr<StopEvent> mStopEvent;

@@ -39,10 +39,16 @@ class PushManagerTest : public ::testing::Test {
         mManager = std::make_unique<kord::CPushManager>(kord::CPushManager::Dependencies{
             [this](const EngineStartParams& params) {
                 mStarts.Update([&](std::vector<EngineStartParams>& all) { all.push_back(params); });
-                return mStartResult.load();
+                if (mHoldStarts) {
+                    EXPECT_TRUE(mStartGate.WaitFor([](bool open) { return open; }));
+                }
+                const bool started = mStartResult.load();
+                mRunning.Update([started](int& n) { n = started ? 1 : n; });
+                return started;
             },
             [this] {
                 mStops.Update([](int& n) { ++n; });
+                mRunning.Update([](int& n) { n = 0; });
                 return true;
             },
             [this] {
@@ -87,6 +93,9 @@ class PushManagerTest : public ::testing::Test {
     GuardedState<int> mRestarts;
     GuardedState<int> mConnects;
     std::atomic<bool> mStartResult{true};
+    std::atomic<bool> mHoldStarts{false};  // starts wait for mStartGate
+    GuardedState<bool> mStartGate;
+    GuardedState<int> mRunning;  // 1 while an engine runs
     std::atomic<bool> mRestartResult{true};
     std::atomic<int> mControllersMade{0};
     std::unique_ptr<kord::CPushManager> mManager;
@@ -239,6 +248,29 @@ TEST_F(PushManagerTest, LoginWhileRunningStopsAtTheStartedFlagAndLogoutReleases)
     ASSERT_TRUE(WaitStarts(2)) << "after a logout a login starts a new engine";
     EXPECT_EQ(mStops.Get(), 1);
     EXPECT_TRUE(mMessages.Has("OnAccountLogout"));
+}
+
+// A slow start, overlapped by a second sign-in (the account channel fails under it and its reconnection signs
+// in again) and by a logout: one engine is started, and the flag ends clear with that engine released.
+TEST_F(PushManagerTest, SignInsAndALogoutOverlappingASlowStartLeaveOneEngineAndAnHonestFlag) {
+    mHoldStarts = true;
+    mManager->TryStartEngine(false);
+    ASSERT_TRUE(WaitStarts(1));
+    // The account channel fails; the next request finds it on its write side, and the reconnection signs
+    // in again on a new channel while the first start still runs.
+    mService.DropConnections();
+    mManager->TryStartEngine(false);
+    ASSERT_TRUE(mMessages.WaitForContains("GetAuthInfo, result: 0", 2)) << "the reconnection signed in again";
+    EXPECT_FALSE(mManager->IsEngineStarted()) << "no engine has started yet";
+    mService.SendLogout();
+
+    mStartGate.Update([](bool& open) { open = true; });
+    ASSERT_TRUE(mMessages.WaitForContains("OnAccountLogout"));
+    ASSERT_TRUE(mStops.WaitFor([](int n) { return n >= 1; }));
+    ASSERT_TRUE(mMessages.WaitForContains("start Engine"));
+    EXPECT_EQ(Starts(), 1u) << "a second engine would have replaced the first";
+    EXPECT_EQ(mRunning.Get(), 0);
+    EXPECT_FALSE(mManager->IsEngineStarted()) << "the logout came after the start and released it";
 }
 
 TEST_F(PushManagerTest, ForcedReloadReplacesARunningEngine) {

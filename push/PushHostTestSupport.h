@@ -63,14 +63,13 @@ class LineCapture {
         }
         return false;
     }
-    bool WaitForContains(const std::string& needle) {
+    bool WaitForContains(const std::string& needle, size_t times = 1) {
         return mLines.WaitFor([&](const std::vector<std::string>& all) {
+            size_t n = 0;
             for (const std::string& line : all) {
-                if (line.find(needle) != std::string::npos) {
-                    return true;
-                }
+                n += line.find(needle) != std::string::npos ? 1 : 0;
             }
-            return false;
+            return n >= times;
         });
     }
     void Clear() {

@@ -75,6 +75,7 @@ EngineParts makeEngineParts(EngineImpl& engine) {
     parts.addHttpDnsJob = [owner](const std::string& url) { owner->getWorker().addHttpDnsJob(url); };
     std::shared_ptr<Clock> clock = engine.getClockPtr();
     parts.clockMillis = [clock]() { return clock->nowMs(); };
+    parts.httpCancel = engine.getHttpCancel();
     return parts;
 }
 
@@ -121,8 +122,9 @@ EngineComponents EngineComponents::defaults() {
         CloudControl control(makeEngineParts(engine));
         control.checkConfig();
     };
-    parts.httpGet = [](EngineImpl& /*engine*/, const std::string& url, int timeoutSeconds) {
+    parts.httpGet = [](EngineImpl& engine, const std::string& url, int timeoutSeconds) {
         Http http(HttpInterceptorFactory(), url, Http::METHOD_GET, timeoutSeconds, nullptr, nullptr, false);
+        http.setCancel(engine.getHttpCancel());
         HttpAnswer answer;
         answer.ok = http.start();
         answer.status = http.getResponseCode();

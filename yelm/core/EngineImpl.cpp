@@ -1,6 +1,5 @@
 #include "yelm/core/EngineImpl.h"
 
-#include <libwebsockets.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -19,6 +18,8 @@
 #include "yelm/core/Worker.h"
 #include "yelm/net/CodecUtils.h"
 #include "yelm/net/EndPoint.h"
+#include "yelm/net/Http.h"
+#include "yelm/net/LwsGuard.h"
 #include "yelm/net/ProcessRandom.h"
 #include "yelm/spec/Event.h"
 #include "yelm/spec/Settings/SettingsPayloads.h"
@@ -149,7 +150,8 @@ EngineImpl::EngineImpl(std::shared_ptr<YelmConfig> config, std::shared_ptr<Setti
       mDeviceId(deviceIdOf(mClientInfo)),
       mAuthType(authType),
       mComponents(std::move(components)),
-      mClock(mComponents.clock ? mComponents.clock : Clock::system()) {
+      mClock(mComponents.clock ? mComponents.clock : Clock::system()),
+      mHttpCancel(std::make_shared<HttpCancel>()) {
     // Every member is made before any thread starts, so no thread sees a half-made engine.
     mWorker = std::make_unique<Worker>(this);
     mTimeoutManager = std::make_unique<TimeoutManager>(this);
@@ -199,7 +201,7 @@ void EngineImpl::setLwsLogLevel() {
     const int level = enableLwsFullLog ? kLwsFullLogLevel : kLwsDefaultLogLevel;
     Logger::log(Logger::INFO_LEVEL, kTag, "lws log filter: %d, enableLwsFullLog=%d\n", level,
                 enableLwsFullLog ? 1 : 0);
-    lws_set_log_level(level, Logger::lwsLogEmit);
+    LwsGuard::setLogLevel(level, Logger::lwsLogEmit);
 }
 
 void EngineImpl::checkConfig() {
@@ -279,6 +281,11 @@ bool EngineImpl::registerCapability(std::shared_ptr<Capability> capability) {
 }
 
 bool EngineImpl::getCapability(const std::string& name, std::shared_ptr<Capability>& out) {
+    // Once release has begun the engine's threads reach the host only to keep stored state: the tracking
+    // capability's failed uploads go to storage for the next engine.
+    if (mReleased && isEngineThread() && name != StorageCapability::NAME && name != TrackCapability::NAME) {
+        return false;
+    }
     std::lock_guard<std::mutex> lock(mCapabilityMutex);
     auto it = mCapabilities.find(name);
     if (it == mCapabilities.end()) {
@@ -349,9 +356,12 @@ void EngineImpl::releaseOnce() {
         mAvailable = false;
         mReleased = true;
     }
-    mWorker->release();
+    // Requests in flight end first, so no thread below waits out a request's own time-out; then what can
+    // still take in cloud messages stops before the background chores.
+    mHttpCancel->cancel();
     mLongConnection->close();
     mInstructionManager->release();
+    mWorker->release();
     mEventManager->release();
     mTrackManager->release();
 }

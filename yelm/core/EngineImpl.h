@@ -37,6 +37,7 @@
 namespace yelm {
 
 class EventManager;
+class HttpCancel;
 class InstructionManager;
 class TimeoutManager;
 class Worker;
@@ -88,7 +89,9 @@ class EngineImpl final : public Engine {
     void finishTrace() override;
 
     // ---- Added operations.
-    // Copies the capability registered under `name` into `out`; false, `out` untouched, when none is.
+    // Copies the capability registered under `name` into `out`; false, `out` untouched, when none is. Once
+    // release has begun the engine's own threads find only storage and tracking, so the host hears nothing
+    // more from them.
     virtual bool getCapability(const std::string& name, std::shared_ptr<Capability>& out);
     // When the current token's background refresh is due, milliseconds since the Unix epoch; 0 when unknown.
     virtual int64_t getRefreshAt();
@@ -122,6 +125,8 @@ class EngineImpl final : public Engine {
     ITraceManager& getTraceManager() const { return *mTraceManager; }
     // Null until the first `start` made one (and for an authentication type without a provider).
     std::shared_ptr<IAuthProvider> getAuthProvider();
+    // Every HTTP request the engine's threads make carries this; `release` cancels it first.
+    const std::shared_ptr<HttpCancel>& getHttpCancel() const { return mHttpCancel; }
 
     // Started and its first connection came up: read without a lock by the managers' threads.
     bool isAvailable() const { return mAvailable.load(); }
@@ -157,6 +162,7 @@ class EngineImpl final : public Engine {
     const int mAuthType;
     const EngineComponents mComponents;
     const std::shared_ptr<Clock> mClock;
+    const std::shared_ptr<HttpCancel> mHttpCancel;
     std::map<std::string, std::shared_ptr<Capability>> mCapabilities;  // GUARDED_BY(mCapabilityMutex)
     std::unique_ptr<Worker> mWorker;
     std::unique_ptr<TimeoutManager> mTimeoutManager;

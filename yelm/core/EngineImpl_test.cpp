@@ -219,10 +219,10 @@ TEST(EngineLifecycle, ReleaseStopsThreadsInOrderOnceAndRefusesLaterWork) {
     const int worker = lineIndex(lines, "[Worker]", "release done");
     const int instruction = lineIndex(lines, "[InstructM]", "release done");
     const int event = lineIndex(lines, "[EventM]", "release done");
-    ASSERT_GE(worker, 0);
-    EXPECT_LT(worker, instruction);
-    EXPECT_LT(instruction, event);
-    // The connection is closed after the worker and before the managers; tracking goes last.
+    ASSERT_GE(instruction, 0);
+    EXPECT_LT(instruction, worker);
+    EXPECT_LT(worker, event);
+    // The connection is closed first, so nothing more comes in while the rest stops; tracking goes last.
     EXPECT_EQ(builder.order->get(), (std::vector<std::string>{"close", "track"}));
     EXPECT_EQ(connection->state.get().closes, 1);
     EXPECT_EQ(lineCount(logs.lines(), "[Worker]", "release done"), 1) << "the second release does nothing";

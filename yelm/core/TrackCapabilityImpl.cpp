@@ -44,6 +44,7 @@ void TrackCapabilityImpl::onEventTrack(const std::string& jsonText) {
     TimeUtils::formatHttpDate(date);
     const std::map<std::string, std::string> headers{{"Date", date}, {"Content-Type", "application/json"}};
     Http request(nullptr, url, Http::METHOD_POST, kUploadTimeoutSeconds, &headers, &jsonText, false);
+    request.setCancel(mEngine->getHttpCancel());
     request.setGzip(true);
     const bool uploaded = request.start();
     Logger::log(Logger::INFO_LEVEL, kTag, "httpResponseText:%s\n", request.getResponse().c_str());

@@ -11,6 +11,7 @@
 
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/EngineImpl.h"
+#include "yelm/core/EngineTestDoubles.h"
 #include "yelm/core/FakeStorageCapability.h"
 #include "yelm/core/StorageKeys.h"
 #include "yelm/core/TestLogCapture.h"
@@ -175,11 +176,11 @@ TEST_F(TrackCapabilityImplTest, FailedUploadsAreStoredInOrderAndHandedBackOnLoad
     EXPECT_EQ(recorderOf(*engine).replayed(), (std::vector<std::string>{first, second}));
 }
 
-// The whole road: an upload that fails when one engine is released is stored, and the next engine's first
-// connection sends it again through its tracking thread to the cloud.
+// The whole road: the final upload of an engine being released fails at once (release cancels the engine's
+// requests) and is stored, and the next engine's first connection sends it through its tracking thread.
 TEST_F(TrackCapabilityImplTest, DocumentStoredByOneEngineIsUploadedByTheNext) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
-    testing::TestLogCapture log;
+    testing::LogWatch log;
     std::string stored;
     {
         std::shared_ptr<EngineImpl> engine = makeEngine(mStorage, true);
@@ -187,12 +188,8 @@ TEST_F(TrackCapabilityImplTest, DocumentStoredByOneEngineIsUploadedByTheNext) {
             engine->getTrackManager().getTrackInfo()->createTrackData("conn-1");
         record->set("sdk.connect.result", "failed");
         record->finish();
-        ASSERT_TRUE(cloud->queueHttp(kTrackPath, TestCloud::httpAnswer(503, "down")));
-        const int64_t since = cloud->lastSeq();
         engine->release();  // the final upload, on the tracking thread, before release returns
-        const Json::Value refused = waitForUpload(cloud, since);
-        ASSERT_FALSE(refused.isNull());
-        EXPECT_EQ(refused["status"].asInt(), 503);
+        EXPECT_TRUE(log.contains("start: cancelled"));
         stored = mStorage->values[StorageKeys::TRACK_INFOS];
     }
     Json::Value documents;
@@ -213,6 +210,8 @@ TEST_F(TrackCapabilityImplTest, DocumentStoredByOneEngineIsUploadedByTheNext) {
     ASSERT_FALSE(resent.isNull());
     EXPECT_EQ(resent["body"].asString(), document);
     EXPECT_EQ(resent["status"].asInt(), 200) << compact(resent["errors"]);
+    // Answered before the release, which would otherwise cancel it and store it again.
+    EXPECT_TRUE(log.awaitLine("onEventTrack success"));
     next->release();
     EXPECT_EQ(mStorage->values.count(StorageKeys::TRACK_INFOS), 0u);  // delivered: not stored again
     EXPECT_TRUE(log.contains("onEventTrack failed, save it"));

@@ -7,7 +7,9 @@
 #include "yelm/base/Logger.h"
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/EngineImpl.h"
+#include "yelm/core/Redaction.h"
 #include "yelm/core/StorageManager.h"
+#include "yelm/net/UrlUtils.h"
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/Settings/SettingsPayloads.h"
 
@@ -157,9 +159,14 @@ void Worker::excuteRefreshRsaKeyJob(const std::string& keyUrl) {
     }
     std::string clientId;
     mEngine->getConfig()->getString(YelmConfig::Auth::CLIENT_ID, clientId);
-    const std::string url =
-        keyUrl + "?client_id=" + clientId + "&device_id=" + mEngine->getDeviceId() + "&key_length=2048";
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "excuteRefreshRsaKeyJob: pubKeyUrl: %s\n", url.c_str());
+    // Both ids are outside values: encoded, so that neither can add a pair of its own.
+    std::string url = keyUrl + "?client_id=";
+    UrlUtils::encode(clientId, url);
+    url += "&device_id=";
+    UrlUtils::encode(mEngine->getDeviceId(), url);
+    url += "&key_length=2048";
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "excuteRefreshRsaKeyJob: pubKeyUrl: %s\n",
+                Redaction::url(url).c_str());
 
     const auto& httpGet = mEngine->getComponents().httpGet;
     if (!httpGet) {

@@ -181,6 +181,34 @@ TEST_F(WorkerTest, KeyServiceAnswers) {
     EXPECT_EQ(getTimeout, 30);
 }
 
+// Outside ids are encoded, so none can add a pair of its own, and the URL is logged without its query.
+TEST_F(WorkerTest, KeyServiceQueryValuesAreEncoded) {
+    struct Case {
+        const char* clientId;
+        const char* deviceId;
+        const char* query;
+    };
+    const Case cases[] = {
+        {"c1&key_length=1", "d1", "client_id=c1%26key_length%3D1&device_id=d1&key_length=2048"},
+        {"a b+c", "d/?#=%", "client_id=a+b%2Bc&device_id=d%2F%3F%23%3D%25&key_length=2048"},
+        {"id-1_x.y*", "\r\n\xC3\xA9", "client_id=id-1_x.y*&device_id=%0D%0A%C3%A9&key_length=2048"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clientId);
+        TestLogCapture logs;
+        builder.config->setString(YelmConfig::Auth::CLIENT_ID, c.clientId);
+        builder.clientInfo = testing::clientInfoWithDevice(c.deviceId);
+        engine = builder.make();
+        engine->getWorker().addRefreshRsaKeyJob(kKeyUrl);
+        drain("ws://encoded" + std::to_string(++n) + ".test/");
+        EXPECT_EQ(gets.get().back(), std::string(kKeyUrl) + "?" + c.query);
+        EXPECT_TRUE(logs.contains(std::string("pubKeyUrl: ") + kKeyUrl + "?<redacted>")) << logs.all();
+        EXPECT_FALSE(logs.contains(c.query));
+        engine->release();
+    }
+}
+
 class HeadersUpdateTest : public WorkerTest {
   protected:
     HeadersUpdateTest() {

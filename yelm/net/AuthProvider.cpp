@@ -359,6 +359,7 @@ AuthProvider::TokenResponse AuthProvider::sendTokenRequest(
     mConfig->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, timeoutSeconds);
     // Token requests never use the transport encryption: no interceptor factory.
     Http http(nullptr, url, method, timeoutSeconds, headers, body, false);
+    http.setCancel(mEngine.httpCancel);
     TokenResponse response;
     response.ok = http.start();
     response.code = http.getResponseCode();

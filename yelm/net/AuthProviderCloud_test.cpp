@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "yelm/base/TextUtils.h"
+#include "yelm/core/EngineComponents.h"
+#include "yelm/core/EngineTestDoubles.h"
 #include "yelm/core/StorageKeys.h"
+#include "yelm/core/Worker.h"
 #include "yelm/net/AnonymousProvider.h"
+#include "yelm/net/CloudControl.h"
 #include "yelm/net/DeviceTokenProvider.h"
+#include "yelm/net/HttpDns.h"
 #include "yelm/net/NetTestCloud.h"
 #include "yelm/net/OAuthProvider.h"
 #include "yelm/net/TestAuthEngine.h"
+#include "yelm/net/TestEngineParts.h"
 #include "yelm/net/UrlUtils.h"
 
 namespace yelm {
@@ -417,6 +423,104 @@ TEST(AuthProviderCloudTest, AnonymousAnswers) {
         std::vector<std::string> secrets = engine.secrets();
         secrets.insert(secrets.end(), {"at-cached", "rt-never-issued"});
         EXPECT_TRUE(testing::linesWithSecrets(log, secrets).empty());
+    }
+}
+
+// ---- Every request builder
+
+// An outside value full of reserved characters reaches each service as one form-encoded value, so that it
+// adds no pair of its own.
+TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
+    YELM_REQUIRE_TEST_CLOUD(cloud);
+    const std::string value = "v&x=1 +%/?#;\xC3\xA9";
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* pairs;  // "query_pairs" or "form"
+        std::vector<std::string> names;
+        std::function<void()> send;
+    };
+    const std::string keyUrl = "http://" + cloud->httpHost() + "/ws/session/rsa/public";
+    const Case cases[] = {
+        {"oauth",
+         OAuthProvider::TOKEN_PATH,
+         "query_pairs",
+         {"client_id", "code"},
+         [&] {
+             CloudEngine engine(cloud);
+             engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
+             engine.auth->authCode = value;
+             OAuthProvider(engine.parts(), 1).getAuthHeader(false, false);
+         }},
+        {"device token",
+         DeviceTokenProvider::TOKEN_PATH,
+         "form",
+         {"client_id", "sign"},
+         [&] {
+             CloudEngine engine(cloud);
+             engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
+             engine.config->setString(YelmConfig::Auth::DeviceToken::SIGN, value);
+             DeviceTokenProvider(engine.parts()).getAuthHeader(false, false);
+         }},
+        {"anonymous",
+         AnonymousProvider::TOKEN_PATH,
+         "form",
+         {"client_id", "device_id", "package_name"},
+         [&] {
+             CloudEngine engine(cloud);
+             engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
+             engine.config->setString(YelmConfig::Auth::Anonymous::PACKAGE_NAME, value);
+             engine.deviceId = value;
+             AnonymousProvider(engine.parts(), 5).getAuthHeader(false, false);
+         }},
+        {"cloud control",
+         "/yelm/v1.0/config",
+         "query_pairs",
+         {"client_id", "did"},
+         [&] {
+             testing::TestEngine engine;
+             engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
+             EngineParts parts = engine.parts();
+             parts.deviceId = value;
+             CloudControl(parts).checkConfig();
+         }},
+        {"http-dns",
+         "/gslb/",
+         "query_pairs",
+         {"did"},
+         [&] {
+             testing::TestEngine engine;
+             EngineParts parts = engine.parts();
+             parts.deviceId = value;
+             std::string ip;
+             HttpDns(parts, "ws://h.example/speech/v1.0/longaccess").getOnlineIp(ip);
+         }},
+        {"transport key",
+         "/ws/session/rsa/public",
+         "query_pairs",
+         {"client_id", "device_id"},
+         [&] {
+             testing::EngineBuilder builder;
+             builder.config->setString(YelmConfig::Auth::CLIENT_ID, value);
+             builder.clientInfo = testing::clientInfoWithDevice(value);
+             builder.components.httpGet = EngineComponents::defaults().httpGet;
+             std::shared_ptr<EngineImpl> engine = builder.make();
+             const int64_t since = cloud->lastSeq();
+             engine->getWorker().addRefreshRsaKeyJob(keyUrl);
+             waitForToken(cloud, "/ws/session/rsa/public", since);
+             engine->release();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t since = cloud->lastSeq();
+        c.send();
+        const Json::Value event = waitForToken(cloud, c.path, since);
+        ASSERT_FALSE(event.isNull());
+        for (const std::string& name : c.names) {
+            EXPECT_EQ(pairValue(event, c.pairs, name), "v%26x%3D1+%2B%25%2F%3F%23%3B%C3%A9") << name;
+        }
+        EXPECT_EQ(pairValue(event, c.pairs, "x"), "<absent>") << "no pair of its own";
     }
 }
 

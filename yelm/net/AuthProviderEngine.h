@@ -21,6 +21,8 @@
 
 namespace yelm {
 
+class HttpCancel;
+
 struct AuthProviderEngine {
     // Never null.
     std::shared_ptr<YelmConfig> config;
@@ -37,6 +39,8 @@ struct AuthProviderEngine {
     const EndPointUrls* urls = nullptr;
     // Where the anonymous provider's AES key and IV come from; null: DeploymentSettings::current().
     std::shared_ptr<const DeploymentSettings> settings;
+    // Carried by every token request (Http::setCancel); null: never cancelled.
+    std::shared_ptr<HttpCancel> httpCancel;
 
     template <typename T>
     std::shared_ptr<T> capability() const {

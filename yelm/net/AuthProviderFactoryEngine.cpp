@@ -27,6 +27,7 @@ AuthProviderEngine AuthProviderFactory::partsOf(EngineImpl& engine, std::shared_
     }
     parts.clockMillis = [owner] { return owner->getClock().nowMs(); };
     parts.addRefreshTokenJob = [owner] { owner->getWorker().addRefreshTokenJob(); };
+    parts.httpCancel = engine.getHttpCancel();
     return parts;
 }
 

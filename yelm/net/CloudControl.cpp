@@ -75,6 +75,7 @@ void CloudControl::checkConfig() {
     int timeout = kFallbackTimeoutSeconds;
     config->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, timeout);
     Http http(nullptr, url, Http::METHOD_GET, timeout, nullptr, nullptr, false);
+    http.setCancel(mEngine.httpCancel);
     const bool answered = http.start();
 
     int cachedInterval = 0;

@@ -17,6 +17,8 @@
 
 namespace yelm {
 
+class HttpCancel;
+
 struct EngineParts {
     std::shared_ptr<YelmConfig> config;
     // The capability registered under a registry name (Capability.h), or null; empty: none registered.
@@ -28,6 +30,8 @@ struct EngineParts {
     std::function<void(const std::string& url)> addHttpDnsJob;
     // Milliseconds since the Unix epoch; empty: the wall clock.
     std::function<int64_t()> clockMillis;
+    // Carried by every request made for the engine (Http::setCancel); null: never cancelled.
+    std::shared_ptr<HttpCancel> httpCancel;
 
     template <typename T>
     std::shared_ptr<T> capability() const {

@@ -4,6 +4,7 @@
 #include <libwebsockets.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "yelm/base/TimeUtils.h"
 #include "yelm/core/Redaction.h"
 #include "yelm/core/YelmError.h"
+#include "yelm/net/LwsGuard.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/UrlUtils.h"
 #include "yelm/net/ZipUtils.h"
@@ -48,6 +50,33 @@ bool hasLineBreak(const std::string& text) {
 }
 
 }  // namespace
+
+void HttpCancel::cancel() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mCancelled = true;
+    for (lws_context* context : mContexts) {
+        lws_cancel_service(context);
+    }
+}
+
+bool HttpCancel::isCancelled() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mCancelled;
+}
+
+bool HttpCancel::attach(lws_context* context) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mCancelled) {
+        return false;
+    }
+    mContexts.push_back(context);
+    return true;
+}
+
+void HttpCancel::detach(lws_context* context) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mContexts.erase(std::remove(mContexts.begin(), mContexts.end(), context), mContexts.end());
+}
 
 Http::Http(HttpInterceptorFactory interceptorFactory, std::string url, int32_t method, int32_t timeoutSeconds,
            const std::map<std::string, std::string>* headers, const std::string* body, bool encrypt)
@@ -105,13 +134,12 @@ std::string Http::getUrl() {
 }
 
 std::string Http::getResponse() {
-    mResponseText.assign(mResponseBytes.begin(), mResponseBytes.end());
     if (mInterceptor && mInterceptor->isEncryptedBody(mResponseHeaders)) {
         std::string decoded;
-        mInterceptor->decodeText(mResponseText.data(), static_cast<int>(mResponseText.size()), decoded);
-        mResponseText = decoded;
+        mInterceptor->decodeText(mResponseBody.data(), static_cast<int>(mResponseBody.size()), decoded);
+        return decoded;
     }
-    return mResponseText;
+    return mResponseBody;
 }
 
 void Http::setGzip(bool enable) {
@@ -137,6 +165,10 @@ void Http::setGzip(bool enable) {
 
 bool Http::start() {
     const int64_t t0 = TimeUtils::currentTimeMillis();
+    if (mCancel && mCancel->isCancelled()) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "start: cancelled\n");
+        return false;
+    }
 
     std::string scheme;
     std::string host;
@@ -183,15 +215,18 @@ bool Http::start() {
     }
 
     TrustStore::ContextCreation creation(info);
-    lws_context* context = lws_create_context(&info);
+    lws_context* context = LwsGuard::createContext(info);
     if (context == nullptr || (secure && !tls.install(context))) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "start: lws_create_context failed\n");
-        if (context != nullptr) {
-            lws_context_destroy(context);
-        }
+        LwsGuard::destroyContext(context);
         return false;
     }
     creation.done();
+    if (mCancel && !mCancel->attach(context)) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "start: cancelled\n");
+        LwsGuard::destroyContext(context);
+        return false;
+    }
 
     lws_client_connect_info connectInfo;
     std::memset(&connectInfo, 0, sizeof connectInfo);
@@ -217,7 +252,10 @@ bool Http::start() {
         Logger::log(Logger::ERROR_LEVEL, kTag, "start: lws_client_connect_via_info failed\n");
         mWsi = nullptr;
         handshake.done();
-        lws_context_destroy(context);
+        if (mCancel) {
+            mCancel->detach(context);
+        }
+        LwsGuard::destroyContext(context);
         return false;
     }
 
@@ -235,6 +273,10 @@ bool Http::start() {
             Logger::log(Logger::ERROR_LEVEL, kTag, "start: timeout\n");
             break;
         }
+        if (mCancel && mCancel->isCancelled()) {
+            Logger::log(Logger::ERROR_LEVEL, kTag, "start: cancelled\n");
+            break;
+        }
         if (result < 0) {
             break;
         }
@@ -242,7 +284,10 @@ bool Http::start() {
     mInService = false;
     lws_sul_cancel(&slice);
     handshake.done();
-    lws_context_destroy(context);
+    if (mCancel) {
+        mCancel->detach(context);
+    }
+    LwsGuard::destroyContext(context);
     mWsi = nullptr;
 
     if (mInterceptor) {
@@ -251,9 +296,9 @@ bool Http::start() {
         }
         mInterceptor->setCookie(mResponseHeaders);
     }
-    // An answer cut short (by the deadline, or by a connection that ended before its announced length) is not
-    // a success, whatever its status.
-    return mResponseCode == 200 && mCompleted;
+    // An answer cut short (by the deadline, a cancel, a connection that ended before its announced length, or
+    // the body limit) is not a success, whatever its status.
+    return mResponseCode == 200 && mCompleted && !mTooLarge;
 }
 
 int Http::httpCallback(lws* wsi, int reason, void* user, void* in, size_t len) {
@@ -300,6 +345,9 @@ int Http::onCallback(lws* wsi, int reason, void* in, size_t len) {
                         "httpCallback: LWS_CALLBACK_ESTABLISHED_CLIENT_HTTP: responseCode=%d\n",
                         mResponseCode);
             captureResponseHeaders(wsi);
+            if (announcedTooLarge(wsi)) {
+                return refuseTooLarge();
+            }
             return defaultHandler();
         case LWS_CALLBACK_RECEIVE_CLIENT_HTTP: {
             char buffer[LWS_PRE + kReadChunkBytes];
@@ -308,10 +356,14 @@ int Http::onCallback(lws* wsi, int reason, void* in, size_t len) {
             return lws_http_client_read(wsi, &position, &available) < 0 ? -1 : 0;
         }
         case LWS_CALLBACK_RECEIVE_CLIENT_HTTP_READ: {
-            const auto* chunk = static_cast<const uint8_t*>(in);
-            if (chunk != nullptr) {
-                mResponseBytes.insert(mResponseBytes.end(), chunk, chunk + len);
+            const auto* chunk = static_cast<const char*>(in);
+            if (chunk == nullptr) {
+                return 0;
             }
+            if (mTooLarge || len > kMaxResponseBodyBytes - mResponseBody.size()) {
+                return refuseTooLarge();
+            }
+            mResponseBody.append(chunk, len);
             return 0;
         }
         case LWS_CALLBACK_COMPLETED_CLIENT_HTTP:
@@ -328,6 +380,31 @@ int Http::onCallback(lws* wsi, int reason, void* in, size_t len) {
         default:
             return defaultHandler();
     }
+}
+
+bool Http::announcedTooLarge(lws* wsi) {
+    const int length = lws_hdr_total_length(wsi, WSI_TOKEN_HTTP_CONTENT_LENGTH);
+    if (length <= 0 || length > 20) {
+        return false;
+    }
+    char text[24] = {0};
+    if (lws_hdr_copy(wsi, text, sizeof text, WSI_TOKEN_HTTP_CONTENT_LENGTH) < 0) {
+        return false;
+    }
+    char* end = nullptr;
+    const unsigned long long announced = std::strtoull(text, &end, 10);
+    return end != text && announced > kMaxResponseBodyBytes;
+}
+
+int Http::refuseTooLarge() {
+    if (!mTooLarge) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "httpCallback: response body over %zu bytes, request failed\n",
+                    kMaxResponseBodyBytes);
+    }
+    mTooLarge = true;
+    std::string().swap(mResponseBody);
+    // Closing the connection ends the exchange through its close callback.
+    return -1;
 }
 
 void Http::endExchange(lws* wsi) {

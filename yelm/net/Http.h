@@ -7,13 +7,14 @@
 //
 // Thread safety: an object is used by one thread at a time; concurrent requests from different threads use
 // separate objects and do not interact. `start` blocks for at most the time-out plus one service slice (500
-// ms).
+// ms). An `HttpCancel` ends it earlier.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,32 @@ class HttpInterceptor {
 // hands one out; an empty factory means the encrypted mode is never active.
 using HttpInterceptorFactory = std::function<std::shared_ptr<HttpInterceptor>()>;
 
+// Ends the requests of one owner early (an engine being released). Once `cancel` has run, a request made
+// with it fails at once, and one in flight is woken and ends as failed after its current service pass.
+//
+// Thread safety: `cancel` and `isCancelled` may be called from any thread at any time.
+class HttpCancel {
+  public:
+    void cancel();
+    bool isCancelled() const;
+
+  private:
+    friend class Http;
+    // A request's context, woken by `cancel` while attached; false (nothing attached) once cancelled.
+    bool attach(lws_context* context);
+    void detach(lws_context* context);
+
+    mutable std::mutex mMutex;
+    bool mCancelled = false;              // GUARDED_BY(mMutex)
+    std::vector<lws_context*> mContexts;  // GUARDED_BY(mMutex)
+};
+
 class Http {
   public:
     static constexpr int32_t METHOD_GET = 0;
     static constexpr int32_t METHOD_POST = 1;
+    // The largest response body kept; a longer answer fails the request.
+    static constexpr size_t kMaxResponseBodyBytes = 4 * 1024 * 1024;
 
     // `headers` is copied (a caller's "Content-Type" or "Date" replaces the default). `body` is referenced,
     // not copied: it must stay alive until `start` returns; null means no body. The encrypted mode is active
@@ -56,6 +79,8 @@ class Http {
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
 
+    // Makes the request end early once `cancel` is cancelled; call before `start`. Null: never.
+    void setCancel(std::shared_ptr<HttpCancel> cancel) { mCancel = std::move(cancel); }
     // Performs the request, once; true only for status 200.
     bool start();
     // The HTTP status once a response head arrived, else 40010006.
@@ -78,6 +103,10 @@ class Http {
     int writeBody(lws* wsi);
     void captureResponseHeaders(lws* wsi);
     void endExchange(lws* wsi);
+    // The answer announces a body over kMaxResponseBodyBytes.
+    bool announcedTooLarge(lws* wsi);
+    // Fails the request for its body size (logged once) and drops what was kept.
+    int refuseTooLarge();
 
     bool mEncryptOption;
     bool mGzip = false;
@@ -89,15 +118,16 @@ class Http {
     std::shared_ptr<HttpInterceptor> mInterceptor;
     const std::string* mBody;
     std::vector<uint8_t> mCompressedBody;
-    std::string mWireBody;  // the body as sent, made once per request
-    std::string mResponseText;
-    std::vector<uint8_t> mResponseBytes;
+    std::string mWireBody;      // the body as sent, made once per request
+    std::string mResponseBody;  // the received bytes, appended chunk by chunk
     int32_t mResponseCode;
     int32_t mTimeoutSeconds;
     lws* mWsi = nullptr;          // the connection in flight; the library writes it at connect time
     bool mCompleted = false;      // the library reported the whole answer received
     bool mHandshakeDone = false;  // the connection is past its TLS handshake (or ended)
     bool mInService = false;      // `start` is in its service loop
+    bool mTooLarge = false;       // the answer outgrew kMaxResponseBodyBytes
+    std::shared_ptr<HttpCancel> mCancel;
     HttpInterceptorFactory mInterceptorFactory;
 };
 

@@ -131,6 +131,7 @@ bool HttpDns::getOnlineIp(std::string& out) {
                             "&list=" + encoded(mHost) + "&did=" + encoded(mEngine.deviceId);
     Logger::log(Logger::DEBUG_LEVEL, kTag, "getOnlineIp:%s\n", url.c_str());
     Http http(nullptr, url, Http::METHOD_GET, kLookupTimeoutSeconds, nullptr, nullptr, false);
+    http.setCancel(mEngine.httpCancel);
     const bool answered = http.start();
     const std::string response = http.getResponse();
     if (!answered) {

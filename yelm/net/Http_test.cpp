@@ -8,12 +8,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "yelm/base/TimeUtils.h"
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/core/YelmError.h"
 #include "yelm/net/CodecUtils.h"
+#include "yelm/net/LwsGuard.h"
 #include "yelm/net/NetTestCloud.h"
 
 namespace yelm {
@@ -463,6 +468,177 @@ TEST(HttpTest, ParallelTlsRequestsFromManyThreadsAllSucceed) {
         thread.join();
     }
     EXPECT_EQ(failures.load(), 0);
+}
+
+// Plain requests from many threads at once, at the library log level the engine runs with: every context
+// creation and destruction logs, and the library formats each line in one shared buffer (a race under
+// ThreadSanitizer unless they are serialised).
+TEST(HttpTest, ParallelPlainRequestsAtTheEnginesLogLevel) {
+    YELM_REQUIRE_TEST_CLOUD(cloud);
+    struct LevelRestorer {
+        ~LevelRestorer() { testing::setTestLwsLogLevel(); }
+    } restorer;
+    LwsGuard::setLogLevel(LLL_ERR | LLL_WARN | LLL_NOTICE, Logger::lwsLogEmit);
+    const std::string url = serviceUrl(cloud, false, "/gslb/?protocol=ws&list=h&did=d");
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 4; ++i) {
+                Http http(nullptr, url, Http::METHOD_GET, 20, nullptr, nullptr, false);
+                failures += http.start() ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+}
+
+// A peer on loopback that answers with `head` and then sends zeros until the client leaves.
+class ZeroFlood {
+  public:
+    explicit ZeroFlood(std::string head) : mHead(std::move(head)) {
+        mListen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(bind(mListen, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(listen(mListen, 1), 0);
+        getsockname(mListen, reinterpret_cast<sockaddr*>(&address), &length);
+        mPort = ntohs(address.sin_port);
+        mThread = std::thread([this] { serve(); });
+    }
+    ~ZeroFlood() {
+        mStop = true;
+        shutdown(mListen, SHUT_RDWR);  // ends a waiting accept
+        const int connection = mConnection.load();
+        if (connection >= 0) {
+            shutdown(connection, SHUT_RDWR);
+        }
+        mThread.join();
+        close(mListen);
+    }
+    int port() const { return mPort; }
+    int64_t sent() const { return mSent.load(); }
+
+  private:
+    void serve() {
+        const int fd = accept(mListen, nullptr, nullptr);
+        if (fd < 0) {
+            return;
+        }
+        mConnection = fd;
+        // The request head, then the answer; the request itself does not matter.
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                break;
+            }
+            request.append(buffer, static_cast<size_t>(n));
+        }
+        send(fd, mHead.data(), mHead.size(), MSG_NOSIGNAL);
+        const std::vector<char> zeros(64 * 1024, '\0');
+        while (!mStop) {
+            const ssize_t n = send(fd, zeros.data(), zeros.size(), MSG_NOSIGNAL);
+            if (n <= 0) {
+                break;  // the client left
+            }
+            mSent += n;
+        }
+        mConnection = -1;
+        close(fd);
+    }
+
+    const std::string mHead;
+    int mListen = -1;
+    int mPort = 0;
+    std::atomic<int> mConnection{-1};
+    std::atomic<bool> mStop{false};
+    std::atomic<int64_t> mSent{0};
+    std::thread mThread;
+};
+
+// The process's peak resident set since the last reset, in kB (VmHWM).
+int64_t peakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoll(line.substr(6));
+        }
+    }
+    return -1;
+}
+void resetPeakRss() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A peer that streams without end, announced or not, fails the request once the body passes the limit,
+// and the process never holds much more than the limit.
+TEST(HttpTest, AFloodingPeerFailsTheRequestWithBoundedMemory) {
+    struct Case {
+        const char* name;
+        const char* head;
+    };
+    const Case cases[] = {
+        {"huge length", "HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n"},
+        {"no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZeroFlood peer(c.head);
+        testing::TestLogCapture log;
+        resetPeakRss();
+        const int64_t before = peakRssKb();
+        const int64_t begin = TimeUtils::currentTimeMillis();
+        Http http(nullptr, "http://127.0.0.1:" + std::to_string(peer.port()) + "/flood", Http::METHOD_GET, 5,
+                  nullptr, nullptr, false);
+        EXPECT_FALSE(http.start());
+        const int64_t elapsed = TimeUtils::currentTimeMillis() - begin;
+        const int64_t grown = peakRssKb() - before;
+        std::printf("flood (%s): %lld ms, peak RSS +%lld kB, %lld bytes sent\n", c.name,
+                    static_cast<long long>(elapsed), static_cast<long long>(grown),
+                    static_cast<long long>(peer.sent()));
+        EXPECT_TRUE(log.contains("response body over 4194304 bytes, request failed")) << log.all();
+        EXPECT_FALSE(log.contains("start: timeout"));
+        EXPECT_EQ(http.getResponse(), "");
+        EXPECT_LT(grown, 32 * 1024);
+    }
+}
+
+// A cancel ends a request in flight at once, and a request made after it never connects.
+TEST(HttpTest, ACancelEndsTheRequestInFlightAndRefusesLaterOnes) {
+    YELM_REQUIRE_TEST_CLOUD(cloud);
+    testing::TestLogCapture log;
+    auto cancel = std::make_shared<HttpCancel>();
+    ASSERT_TRUE(cloud->queueHttp("/slow", TestCloud::action("hang")));
+    Http hanging(nullptr, serviceUrl(cloud, false, "/slow"), Http::METHOD_GET, 30, nullptr, nullptr, false);
+    hanging.setCancel(cancel);
+    int64_t ended = 0;
+    const int64_t since = cloud->lastSeq();
+    std::thread request([&] {
+        EXPECT_FALSE(hanging.start());
+        ended = TimeUtils::currentTimeMillis();
+    });
+    EXPECT_FALSE(waitForRequest(cloud, "/slow", since).isNull());
+    const int64_t cancelled = TimeUtils::currentTimeMillis();
+    cancel->cancel();
+    request.join();
+    EXPECT_LT(ended - cancelled, 5000) << "ended by the cancel, not by its own 30 s time-out";
+    EXPECT_EQ(hanging.getResponseCode(), YelmErrorCode::CONNECT_FAILED);
+    EXPECT_TRUE(log.contains("start: cancelled"));
+    EXPECT_FALSE(log.contains("start: timeout"));
+
+    const int64_t later = cloud->lastSeq();
+    Http refused(nullptr, serviceUrl(cloud, false, "/late"), Http::METHOD_GET, 10, nullptr, nullptr, false);
+    refused.setCancel(cancel);
+    EXPECT_FALSE(refused.start());
+    EXPECT_EQ(requestsSeen(cloud, "/late", later), 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/CodecUtils.h"
 #include "yelm/net/EndPointHosts.h"
+#include "yelm/net/LwsTestLogLevel.h"
 #include "yelm/net/RecordingWebSocketListener.h"
 #include "yelm/net/SecurityUtils.h"
 #include "yelm/net/UrlUtils.h"
@@ -605,7 +606,7 @@ class LiteCryptCloudTest : public ::testing::Test {
         options.moduleUid = geteuid();
         sSettings =
             std::make_shared<DeploymentSettings>(DeploymentSettings::load(sCloud->workDir(), options));
-        lws_set_log_level(LLL_ERR | LLL_WARN, Logger::lwsLogEmit);
+        testing::setTestLwsLogLevel();
     }
     static void TearDownTestSuite() {
         delete sCloud;

@@ -17,6 +17,7 @@
 #include "yelm/base/Logger.h"
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/DeploymentSettings.h"
+#include "yelm/net/LwsTestLogLevel.h"
 
 namespace yelm {
 namespace testing {
@@ -33,7 +34,7 @@ class NetTestCloud {
                     std::make_shared<DeploymentSettings>(settingsOf(*state.cloud, nullptr)));
             }
             // Library lines go through the engine's logger, as in the engine.
-            lws_set_log_level(LLL_ERR | LLL_WARN, Logger::lwsLogEmit);
+            testing::setTestLwsLogLevel();
         });
         if (error != nullptr) {
             *error = state.error;

@@ -16,6 +16,7 @@
 #include "yelm/core/DeploymentSettings.h"
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/CodecUtils.h"
+#include "yelm/net/LwsTestLogLevel.h"
 
 namespace yelm {
 namespace {
@@ -67,7 +68,7 @@ class NetworkDetectorTest : public ::testing::Test {
         options.moduleUid = geteuid();
         sSettings =
             std::make_shared<DeploymentSettings>(DeploymentSettings::load(sCloud->workDir(), options));
-        lws_set_log_level(LLL_ERR | LLL_WARN, Logger::lwsLogEmit);
+        testing::setTestLwsLogLevel();
     }
     static void TearDownTestSuite() {
         delete sCloud;

@@ -8,6 +8,7 @@
 
 #include "yelm/base/Logger.h"
 #include "yelm/core/Redaction.h"
+#include "yelm/net/LwsGuard.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/UrlUtils.h"
 
@@ -152,7 +153,7 @@ void WebSocket::wsLoop() {
         mContext = nullptr;
     }
     // Closes a connection that is still open; its closed callback runs in here.
-    lws_context_destroy(context);
+    LwsGuard::destroyContext(context);
     mBufferedLength = 0;
     Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: mCallbackLoop break:%p\n", static_cast<void*>(this));
     {
@@ -192,10 +193,10 @@ lws_context* WebSocket::initWsContext() {
         return nullptr;
     }
     TrustStore::ContextCreation creation(info);
-    lws_context* context = lws_create_context(&info);
+    lws_context* context = LwsGuard::createContext(info);
     creation.done();
     if (context && secure && !tls.install(context)) {
-        lws_context_destroy(context);
+        LwsGuard::destroyContext(context);
         context = nullptr;
     }
     if (!context) {
@@ -235,7 +236,7 @@ lws_context* WebSocket::initWsContext() {
             std::lock_guard<std::mutex> lock(mMutex);
             mContext = nullptr;
         }
-        lws_context_destroy(context);
+        LwsGuard::destroyContext(context);
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_client_connect_via_info\n");
         return nullptr;
     }

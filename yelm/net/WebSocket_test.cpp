@@ -17,6 +17,7 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/DeploymentSettings.h"
 #include "yelm/core/TestLogCapture.h"
+#include "yelm/net/LwsTestLogLevel.h"
 #include "yelm/net/NetworkDetector.h"
 #include "yelm/net/RecordingWebSocketListener.h"
 
@@ -64,7 +65,7 @@ class WebSocketTest : public ::testing::Test {
         sCloud = TestCloud::start({}, &error).release();
         ASSERT_NE(sCloud, nullptr) << error;
         sSettings = cloudSettings(*sCloud);
-        lws_set_log_level(LLL_ERR | LLL_WARN, Logger::lwsLogEmit);
+        testing::setTestLwsLogLevel();
     }
     static void TearDownTestSuite() {
         delete sCloud;

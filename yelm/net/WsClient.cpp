@@ -16,6 +16,7 @@
 #include "yelm/net/HttpDns.h"
 #include "yelm/net/InitEventBuilder.h"
 #include "yelm/net/LiteCryptInterceptor.h"
+#include "yelm/net/LwsGuard.h"
 #include "yelm/net/ReconnectBackoff.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/UrlUtils.h"
@@ -351,7 +352,7 @@ void WsClient::serviceLoop(lws_context* context) {
         mContext = nullptr;
     }
     // Closes a connection that is still open; its closed callback runs in here.
-    lws_context_destroy(context);
+    LwsGuard::destroyContext(context);
     mFragments.clear();
     Lock lock(mMutex);
     mClientWsi = nullptr;
@@ -481,10 +482,10 @@ lws_context* WsClient::initWsContext() {
     }
 
     TrustStore::ContextCreation creation(info);
-    lws_context* context = lws_create_context(&info);
+    lws_context* context = LwsGuard::createContext(info);
     creation.done();
     if (context && secure && !tls.install(context)) {
-        lws_context_destroy(context);
+        LwsGuard::destroyContext(context);
         context = nullptr;
     }
     if (!context) {
@@ -526,7 +527,7 @@ lws_context* WsClient::initWsContext() {
             Lock lock(mMutex);
             mContext = nullptr;
         }
-        lws_context_destroy(context);
+        LwsGuard::destroyContext(context);
         mHttpDns->discardDns();
         return nullptr;
     }
