@@ -1,0 +1,28 @@
+// Test only: this process's memory as the kernel counts it, for tests that bound what a hostile peer can make
+// the process hold.
+#pragma once
+
+#include <cstddef>
+#include <fstream>
+#include <string>
+
+namespace testing_support {
+
+// A "Vm...:" line of /proc/self/status in bytes ("VmRSS" resident now, "VmHWM" the resident peak); 0 when
+// absent.
+inline size_t ProcessStatusBytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, key.size() + 1, key + ":") == 0) {
+            return std::stoull(line.substr(key.size() + 1)) * 1024;  // the kernel writes kB
+        }
+    }
+    return 0;
+}
+
+inline size_t ResidentBytes() {
+    return ProcessStatusBytes("VmRSS");
+}
+
+}  // namespace testing_support
