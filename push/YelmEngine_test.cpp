@@ -82,6 +82,7 @@ TEST_F(YelmEngineTest, ConfigFileSetsEnvironmentAndLogSwitchOnlyFromValuesItCanR
         {"a non-zero number switches the log on", {R"({"env": "preview", "log": 2})"}, 1, true},
         {"a line comment swallows the rest", {"{\"env\": \"preview\", // note\n\"log\": true}"}, 0, false},
         {"a root that is not an object", {R"(["preview"])"}, 0, false},
+        {"a null root ends the reading", {R"({"env": "preview4test", "log": true})", "null"}, 3, true},
         {"an unreadable env ends the reading", {R"({"env": ["preview"], "log": true})"}, 0, false},
         {"an unreadable log keeps the env", {R"({"env": "preview", "log": "yes"})"}, 1, false},
         {"no file", {""}, 0, false},
