@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Sources/PipeFrame.h"
 #include "Sources/testing/GuardedState.h"
 #include "platform/host_paths.h"
 #include "platform/msg_pipe.h"
@@ -32,6 +33,7 @@ using testing_support::GuardedState;
 constexpr std::chrono::seconds kStartWait{60};
 constexpr std::chrono::seconds kFrameWait{20};
 constexpr char kPushPipe[] = "C18BBFA5-2E51-4C8B-8421-D1F43620389E_OrvanePush";
+constexpr size_t kMaxFrameBytes = 17u * 1024 * 1024;
 
 int ThreadCount() {
     int count = 0;
@@ -100,8 +102,9 @@ class PushClient {
         if (poll(&p, 1, static_cast<int>(timeout.count())) != 1) {
             return false;
         }
+        // Whole: a long push may come in pieces.
         std::vector<uint8_t> message;
-        if (mSocket->Recv(message) != 0 || message.size() < 4 || message[0] != 0) {
+        if (ReceiveFrame(*mSocket, message, kMaxFrameBytes) != 0 || message.size() < 4 || message[0] != 0) {
             return false;
         }
         std::vector<fake_account::WireField> fields;
@@ -172,11 +175,11 @@ class PushModuleEndToEnd : public ::testing::Test {
         return mStarts->WaitFor([n](int s) { return s >= n; }, kStartWait);
     }
     // The cloud sends one push on the newest long connection; the client must receive it whole.
-    void PushAndReceive(PushClient& client, const std::string& id) {
+    void PushAndReceive(PushClient& client, const std::string& id, const std::string& text = std::string()) {
         Json::Value instructions(Json::arrayValue);
         instructions[0]["header"]["namespace"] = "Template";
         instructions[0]["header"]["name"] = "Toast";
-        instructions[0]["payload"]["text"] = "hello " + id;
+        instructions[0]["payload"]["text"] = text.empty() ? "hello " + id : text;
         Json::Value push;
         push["header"]["namespace"] = "General";
         push["header"]["name"] = "Push";
@@ -193,7 +196,8 @@ class PushModuleEndToEnd : public ::testing::Test {
         PushFields fields;
         ASSERT_TRUE(client.NextPush(fields, kFrameWait));
         EXPECT_EQ(fields.type, 1u);
-        EXPECT_EQ(fields.instructions, Styled(instructions));
+        EXPECT_TRUE(fields.instructions == Styled(instructions))
+            << fields.instructions.size() << " bytes, " << Styled(instructions).size() << " sent";
         EXPECT_NE(fields.authorization.find("AT-e2e-0001"), std::string::npos)
             << "the engine's authorisation value carries the sign-in's token";
         EXPECT_EQ(fields.instructions.find("meta-"), std::string::npos) << "msg_meta is not forwarded";
@@ -239,6 +243,25 @@ TEST_F(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEveryth
     ASSERT_TRUE(client.Hello());
     PushAndReceive(client, "push-1");
     PushAndReceive(client, "push-2");
+
+    // Every push the engine accepts reaches the client. The long connection takes messages of up to 16 MiB on
+    // the wire; in plain-ws mode a text travels encrypted in Base64, 4 bytes for every 3, so the largest push
+    // it accepts holds about 12 MiB.
+    constexpr size_t kKiB = 1024;
+    constexpr size_t kMiB = 1024 * kKiB;
+    const struct {
+        const char* what;
+        size_t bytes;
+    } sizes[] = {
+        {"1 KB", kKiB},
+        {"1.9 MiB", 19 * kMiB / 10},
+        {"4 MiB", 4 * kMiB},
+        {"the largest the connection accepts", 16 * kMiB / 4 * 3 - 4 * kKiB},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.what);
+        PushAndReceive(client, "size-" + std::to_string(size.bytes), std::string(size.bytes, 'z'));
+    }
 
     // Logout releases the engine: its long connection closes.
     int64_t since = mCloud->lastSeq();
