@@ -316,8 +316,8 @@ void IPCAsync::DispatchThread(IPCAsync* pAsync) {
     EnterRole(pAsync, ThreadRole::kDispatch);
     std::unique_lock<std::mutex> lock(pAsync->mDispatchMutex);
     for (;;) {
-        pAsync->mDispatchCv.wait(lock,
-                                 [pAsync] { return pAsync->mDispatchMessage != nullptr || pAsync->mDispatchEnd; });
+        pAsync->mDispatchCv.wait(
+            lock, [pAsync] { return pAsync->mDispatchMessage != nullptr || pAsync->mDispatchEnd; });
         if (pAsync->mDispatchMessage == nullptr) {
             return;  // the read thread has ended
         }
@@ -395,7 +395,8 @@ void IPCAsync::MonitorThread(IPCAsync* pAsync) {
             lock, [pAsync] { return pAsync->mReadEnded || pAsync->mWriteEnded || pAsync->mStopEvent; });
         // The channel's own close or stop is never a failure, even when the peer went at the same moment;
         // a channel ended for its full queue is one.
-        ownStop = pAsync->mStopEvent || (!pAsync->mOverflowed && pAsync->mPipe && pAsync->mPipe->IsShutdown());
+        ownStop =
+            pAsync->mStopEvent || (!pAsync->mOverflowed && pAsync->mPipe && pAsync->mPipe->IsShutdown());
     }
     const uint32_t error = pAsync->mLastError.load();
     if (!ownStop && IsReportedError(error) && pAsync->mHandler != nullptr) {

@@ -56,8 +56,9 @@ class IPCAsync : public IIPC {
     void SetHandler(IPCMessageHandler* handler);
     // Not owned; null for client channels. Must stay valid until the channel has been released.
     void SetObserver(IKeyChangeObserver* observer);
-    // Starts the dispatch, read, write and monitor threads, in this order. Frames queued before are sent first. False
-    // when a thread could not be started; then nothing of the channel runs any more and nothing is reported.
+    // Starts the dispatch, read, write and monitor threads, in this order. Frames queued before are sent
+    // first. False when a thread could not be started; then nothing of the channel runs any more and nothing
+    // is reported.
     bool StartThreads();
 
     // On an accepted channel: the name from the last name frame received. On a client channel: its own name.
@@ -121,14 +122,14 @@ class IPCAsync : public IIPC {
     std::mutex mDispatchMutex;
     std::condition_variable mDispatchCv;
     const std::vector<uint8_t>* mDispatchMessage = nullptr;  // GUARDED_BY(mDispatchMutex): null when handled
-    bool mDispatchEnd = false;                               // GUARDED_BY(mDispatchMutex): the read thread ended
+    bool mDispatchEnd = false;  // GUARDED_BY(mDispatchMutex): the read thread ended
     std::atomic<uint32_t> mLastError{0};
 
-    std::mutex mJoinMutex;       // held only while starting or joining the threads
+    std::mutex mJoinMutex;        // held only while starting or joining the threads
     std::thread mDispatchThread;  // GUARDED_BY(mJoinMutex)
-    std::thread mReadThread;     // GUARDED_BY(mJoinMutex)
-    std::thread mWriteThread;    // GUARDED_BY(mJoinMutex)
-    std::thread mMonitorThread;  // GUARDED_BY(mJoinMutex)
+    std::thread mReadThread;      // GUARDED_BY(mJoinMutex)
+    std::thread mWriteThread;     // GUARDED_BY(mJoinMutex)
+    std::thread mMonitorThread;   // GUARDED_BY(mJoinMutex)
 
     std::mutex mReleaseMutex;
     std::condition_variable mReleaseCv;

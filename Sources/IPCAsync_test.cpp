@@ -316,7 +316,9 @@ TEST_F(IPCAsyncTest, APeerThatStopsReadingEndsAsFailedWithinTheBound) {
     EXPECT_EQ(mHandler.Get().failures, std::vector<uint32_t>{platform::kErrBrokenPipe});
     EXPECT_EQ(mObserver.closed.load(), 1);
     EXPECT_TRUE(output.WaitForText("pipe channel: over 33554432 bytes waiting to be sent, ended\n"));
-    EXPECT_LT(peak - before, IPCAsync::kMaxQueuedBytes + 16 * kMiB);
+    if (testing_support::kResidentSizeIsMeaningful) {
+        EXPECT_LT(peak - before, IPCAsync::kMaxQueuedBytes + 16 * kMiB);
+    }
     mChannel.reset();
     EXPECT_TRUE(WaitUntilFreed()) << "the handler's release frees the channel";
 }
@@ -329,11 +331,15 @@ TEST(PipeFrameTest, SplitFrameCutsOnlyDataFramesThatDoNotFit) {
         std::vector<std::string> pieces;
     } cases[] = {
         {"fits", std::string(4, '\0') + "abcdef", {std::string(4, '\0') + "abcdef"}},
-        {"one byte over", std::string(4, '\0') + "abcdefg",
+        {"one byte over",
+         std::string(4, '\0') + "abcdefg",
          {std::string{0, 1, 0, 0} + "abcdef", std::string(4, '\0') + "g"}},
-        {"exact multiple", std::string(4, '\0') + "abcdefghijkl",
+        {"exact multiple",
+         std::string(4, '\0') + "abcdefghijkl",
          {std::string{0, 1, 0, 0} + "abcdef", std::string(4, '\0') + "ghijkl"}},
-        {"name frames stay whole", std::string{1, 0, 8, 0} + "longname", {std::string{1, 0, 8, 0} + "longname"}},
+        {"name frames stay whole",
+         std::string{1, 0, 8, 0} + "longname",
+         {std::string{1, 0, 8, 0} + "longname"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,9 +354,8 @@ TEST(PipeFrameTest, ReceiveFrameJoinsPiecesAndDropsWhatIsTooLong) {
     platform::MsgSocket reader(sv[1]);
     const std::vector<std::string> messages = {
         std::string{0, 1, 0, 0} + "abc",  // pieces of one frame, too long for a limit of 8
-        std::string(4, '\0') + "def",
-        std::string{1, 0, 1, 0} + "n",  // a name frame
-        std::string{0, 1, 0, 0} + "ab", std::string(4, '\0') + "cd",  // one frame of 8 bytes
+        std::string(4, '\0') + "def",    std::string{1, 0, 1, 0} + "n",  // a name frame
+        std::string{0, 1, 0, 0} + "ab",  std::string(4, '\0') + "cd",    // one frame of 8 bytes
     };
     for (const std::string& m : messages) {
         ASSERT_EQ(writer.Send(m.data(), m.size()), 0u);

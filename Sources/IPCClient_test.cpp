@@ -215,7 +215,8 @@ TEST_F(IPCClientTest, NeverTalksToAServerOfAnotherUser) {
     connector.reset();
     EXPECT_EQ(mHandler->seen.Get().connected, 0);
     // Said once for the two refusals of the same server, not on every retry.
-    const std::string refusal = "server uid 65534 is neither root nor " + std::to_string(geteuid()) + ", not trusted\n";
+    const std::string refusal =
+        "server uid 65534 is neither root nor " + std::to_string(geteuid()) + ", not trusted\n";
     const std::string text = mOutput.Text();
     const size_t first = text.find(refusal);
     EXPECT_NE(first, std::string::npos) << text;

@@ -81,7 +81,8 @@ class MsgSocket {
     // Like Recv, but hands out the next message whole, whatever its length. Not to be mixed with Recv while
     // Recv still holds slices of a message. For client programs; the pipe framework reads with Recv.
     uint32_t RecvWhole(std::vector<uint8_t>& out);
-    // The longest message Send can pass on this socket: its send buffer's limit, at most kPipeMaxMessageBytes.
+    // The longest message Send can pass on this socket: its send buffer's limit, at most
+    // kPipeMaxMessageBytes.
     size_t MaxMessageBytes() const;
     // Disconnects both directions and wakes every thread blocked in Send or Recv; from then on both return
     // kErrInvalidHandle. Messages already queued to the peer stay readable there. Idempotent.

@@ -1,8 +1,8 @@
 // Secrets and user text never reach a log: the real module at its lowest log level, with the engine log file
 // on and the WebSocket library's full log switched on, carries planted values both ways (the access token in
 // the Authorization of a new upgrade request and of every push, tokens in a late connection challenge, user
-// text in a push) and none of them appears in the engine log, the module messages, standard output or standard
-// error.
+// text in a push) and none of them appears in the engine log, the module messages, standard output or
+// standard error.
 #include <dirent.h>
 #include <fcntl.h>
 #include <libwebsockets.h>
@@ -16,10 +16,10 @@
 
 namespace {
 
+using push_e2e::kFrameWait;
 using push_e2e::PushClient;
 using push_e2e::PushFields;
 using push_e2e::PushModuleEndToEnd;
-using push_e2e::kFrameWait;
 
 // Sends standard output and standard error to one file while it lives.
 class StdStreamsCapture {
@@ -101,8 +101,8 @@ TEST_F(PushModuleEndToEnd, PlantedSecretsReachNoLog) {
     TryReloadEngine(true);
     ASSERT_TRUE(WaitStarts(1)) << "the engine did not start";
     // The library's full log, from here on into the engine log.
-    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_INFO | LLL_DEBUG | LLL_PARSER | LLL_HEADER | LLL_EXT |
-                          LLL_CLIENT | LLL_LATENCY | LLL_USER,
+    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_INFO | LLL_DEBUG | LLL_PARSER | LLL_HEADER |
+                          LLL_EXT | LLL_CLIENT | LLL_LATENCY | LLL_USER,
                       nullptr);
 
     // Engine to cloud: a new connection's upgrade request, whose Authorization carries the token (encrypted
@@ -141,7 +141,8 @@ TEST_F(PushModuleEndToEnd, PlantedSecretsReachNoLog) {
         std::string text;
     } logs[] = {
         {"engine log", TakeEngineLogs(mHostDir)},
-        {"module messages", [&] {
+        {"module messages",
+         [&] {
              std::string all;
              for (const std::string& line : mMessages->Get()) {
                  all += line + "\n";
@@ -150,8 +151,10 @@ TEST_F(PushModuleEndToEnd, PlantedSecretsReachNoLog) {
          }()},
         {"standard output and error", ReadFile(streams)},
     };
-    EXPECT_NE(logs[0].text.find("readFinal: General.Push"), std::string::npos) << "the engine log was not written";
-    EXPECT_NE(logs[0].text.find("[LWS]"), std::string::npos) << "the library's log did not reach the engine log";
+    EXPECT_NE(logs[0].text.find("readFinal: General.Push"), std::string::npos)
+        << "the engine log was not written";
+    EXPECT_NE(logs[0].text.find("[LWS]"), std::string::npos)
+        << "the library's log did not reach the engine log";
     for (const auto& log : logs) {
         for (const std::string& secret : {accessToken, challengeToken, userText}) {
             EXPECT_EQ(log.text.find(secret), std::string::npos) << secret << " in the " << log.where;

@@ -4,11 +4,11 @@
 
 namespace {
 
+using push_e2e::kFrameWait;
 using push_e2e::PushClient;
 using push_e2e::PushModuleEndToEnd;
 using push_e2e::ThreadCount;
 using push_e2e::WaitUntil;
-using push_e2e::kFrameWait;
 
 TEST_F(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEverything) {
     Init();

@@ -323,15 +323,17 @@ TEST_F(FanOutTest, AClientThatStopsReadingIsEndedAndTheOthersKeepEveryPush) {
             peak = std::max(peak, testing_support::ResidentBytes());
             stalledEnded = mOutput.Text().find("<OnFailed erroCode: 109>\n") != std::string::npos;
             // The reader is not the one that falls behind.
-            ASSERT_TRUE(received.WaitFor(
-                [&](const std::vector<int>& all) { return static_cast<int>(all.size()) + kReaderLagLimit >= pushed; }))
-                << pushed;
+            ASSERT_TRUE(received.WaitFor([&](const std::vector<int>& all) {
+                return static_cast<int>(all.size()) + kReaderLagLimit >= pushed;
+            })) << pushed;
         }
     }
-    std::printf("client not reading: %d pushes of 8 KiB (%d MiB), resident %zu -> peak %zu MiB (+%zu MiB)\n", pushed,
-                pushed / 128, before / kMiB, peak / kMiB, (peak - before) / kMiB);
+    std::printf("client not reading: %d pushes of 8 KiB (%d MiB), resident %zu -> peak %zu MiB (+%zu MiB)\n",
+                pushed, pushed / 128, before / kMiB, peak / kMiB, (peak - before) / kMiB);
     ASSERT_TRUE(stalledEnded) << "the client that never reads was not ended";
-    EXPECT_LT(peak - before, IPCAsync::kMaxQueuedBytes + 32 * kMiB);
+    if (testing_support::kResidentSizeIsMeaningful) {
+        EXPECT_LT(peak - before, IPCAsync::kMaxQueuedBytes + 32 * kMiB);
+    }
     EXPECT_GT(pushed, static_cast<int>(IPCAsync::kMaxQueuedBytes / (8 * 1024)));
 
     // As for any client that leaves: the hello is gone, until the reader says it again.

@@ -170,11 +170,12 @@ TEST_F(YelmEngineTest, BuildFillsConfigurationClientInformationAndCapabilitiesIn
         EXPECT_TRUE(r.config->getInt(key, value)) << key;
         EXPECT_EQ(value, expected) << key;
     }
-    const std::vector<std::pair<const char*, bool>> bools = {{"asr.enable_timeout", false},
-                                                             {"connection.enable_lws_full_log", false},  // the full log would carry request headers
-                                                             {"connection.enable_headers_update", true},
-                                                             {"auth.req_token_by_sdk", false},
-                                                             {"connection.enable_instruction_ack", true}};
+    const std::vector<std::pair<const char*, bool>> bools = {
+        {"asr.enable_timeout", false},
+        {"connection.enable_lws_full_log", false},  // the full log would carry request headers
+        {"connection.enable_headers_update", true},
+        {"auth.req_token_by_sdk", false},
+        {"connection.enable_instruction_ack", true}};
     for (const auto& [key, expected] : bools) {
         bool value = !expected;
         EXPECT_TRUE(r.config->getBool(key, value)) << key;

@@ -8,6 +8,14 @@
 
 namespace testing_support {
 
+// AddressSanitizer keeps freed memory in quarantine, so resident size there says nothing about what the code
+// holds: bounds on it are checked in the other builds only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentSizeIsMeaningful = false;
+#else
+constexpr bool kResidentSizeIsMeaningful = true;
+#endif
+
 // A "Vm...:" line of /proc/self/status in bytes ("VmRSS" resident now, "VmHWM" the resident peak); 0 when
 // absent.
 inline size_t ProcessStatusBytes(const std::string& key) {

@@ -200,8 +200,8 @@ void InstructionManager::processText(const std::shared_ptr<WsData>& item) {
     if (!mEngine->getEventManager().process(instruction)) {
         tracking.trackI(instruction);
         Logger::log(Logger::WARN_LEVEL, kTag, "process: ignore instruction %s, id=%s, length=%d\n",
-                    instruction->getHeader()->getFullName().c_str(), instruction->getHeader()->getId().c_str(),
-                    lengthOf(text));
+                    instruction->getHeader()->getFullName().c_str(),
+                    instruction->getHeader()->getId().c_str(), lengthOf(text));
         return;
     }
     mEngine->getTimeoutManager().onInstruction(instruction);

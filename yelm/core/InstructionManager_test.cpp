@@ -137,12 +137,13 @@ TEST_F(InstructionManagerTest, InstructionTextsNeverReachTheLog) {
     startEngine();
     // Every path an instruction text takes: handed on, no dialog, not for an active dialog, an exception,
     // and a text that does not build.
-    manager().post(instructionFrame("General", "Push", "p1", "",
-                                    R"({"instructions":[{"text":")" + secret + R"("}]})"));
-    manager().post(instructionFrame("Settings", "ConnectionChallenge", "c1", "",
-                                    R"({"challenge":"x","aes_token":")" + secret + R"(","token_expires_in":60})"));
-    manager().post(instructionFrame("Nlp", "StartAnswer", "n1", "not-active",
-                                    R"({"text":")" + secret + R"("})"));
+    manager().post(
+        instructionFrame("General", "Push", "p1", "", R"({"instructions":[{"text":")" + secret + R"("}]})"));
+    manager().post(
+        instructionFrame("Settings", "ConnectionChallenge", "c1", "",
+                         R"({"challenge":"x","aes_token":")" + secret + R"(","token_expires_in":60})"));
+    manager().post(
+        instructionFrame("Nlp", "StartAnswer", "n1", "not-active", R"({"text":")" + secret + R"("})"));
     manager().post(instructionFrame("System", "Exception", "x1", "",
                                     R"({"code":500,"message":")" + secret + R"(","http_status_code":500})"));
     manager().post(WsData::fromText(std::make_shared<const std::string>("{\"header\":\"" + secret)));

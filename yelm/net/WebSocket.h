@@ -84,7 +84,7 @@ class WebSocket {
     std::atomic<bool> mRunning{true};
     // The pieces of the message being received, within the long connection's size cap; service thread only.
     WsFrameAssembler mAssembler{"WebSocket"};
-    lws* mClientWsi = nullptr;    // GUARDED_BY(mMutex)
+    lws* mClientWsi = nullptr;  // GUARDED_BY(mMutex)
     // The service thread's context, published so other threads can wake it; GUARDED_BY(mMutex).
     lws_context* mContext = nullptr;
     // Held from the connect of a secure attempt until its TLS handshake is over (TrustStore.h).

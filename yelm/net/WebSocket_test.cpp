@@ -79,7 +79,8 @@ class EndlessMessageServer {
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof addr;
         if (mListenFd < 0 || bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            listen(mListenFd, 1) != 0 || getsockname(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+            listen(mListenFd, 1) != 0 ||
+            getsockname(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
             return;
         }
         mPort = ntohs(addr.sin_port);
@@ -144,8 +145,10 @@ class EndlessMessageServer {
             const size_t start = request.find_first_not_of(' ', at + 21);
             key = request.substr(start, request.find("\r\n", start) - start);
         }
-        std::string stream = "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                             "Sec-WebSocket-Accept: " + acceptKey(key) + "\r\n\r\n";
+        std::string stream =
+            "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Accept: " +
+            acceptKey(key) + "\r\n\r\n";
         bool first = true;
         while (!mStop && mStreamed < mLimitBytes) {
             // Text opcode on the first frame, continuation after it, never FIN; 64-bit length, unmasked.
@@ -498,7 +501,9 @@ TEST_F(WebSocketTest, EndlessMessageEndsTheConnectionWithinTheCap) {
                 peer.streamed() / kMiB, before / kMiB, during / kMiB, grown / kMiB);
     EXPECT_TRUE(log.contains("readPartial: message over 16777216 bytes, dropped")) << log.all();
     EXPECT_LT(peer.streamed(), 160 * kMiB) << "the client read the stream out instead of hanging up";
-    EXPECT_LT(grown, 3 * WsFrameAssembler::kMaxMessageBytes);
+    if (testing_support::kResidentSizeIsMeaningful) {
+        EXPECT_LT(grown, 3 * WsFrameAssembler::kMaxMessageBytes);
+    }
     EXPECT_EQ(listener.count(Kind::Message), 0u);
 }
 

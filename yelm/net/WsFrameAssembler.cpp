@@ -69,7 +69,8 @@ std::shared_ptr<WsData> WsFrameAssembler::readFinal(const void* data, size_t len
             }
         }
         whole->append(reinterpret_cast<const char*>(bytes), length);
-        Logger::log(Logger::DEBUG_LEVEL, mTag, "readFinal: text length=%d\n", static_cast<int>(whole->size()));
+        Logger::log(Logger::DEBUG_LEVEL, mTag, "readFinal: text length=%d\n",
+                    static_cast<int>(whole->size()));
         message = WsData::fromText(std::move(whole));
     }
     clear();
