@@ -21,6 +21,12 @@ using push_e2e::PushClient;
 using push_e2e::PushFields;
 using push_e2e::PushModuleEndToEnd;
 
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kLibraryFullLog = false;
+#else
+constexpr bool kLibraryFullLog = true;
+#endif
+
 // Sends standard output and standard error to one file while it lives.
 class StdStreamsCapture {
   public:
@@ -100,10 +106,14 @@ TEST_F(PushModuleEndToEnd, PlantedSecretsReachNoLog) {
     Init();
     TryReloadEngine(true);
     ASSERT_TRUE(WaitStarts(1)) << "the engine did not start";
-    // The library's full log, from here on into the engine log.
-    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_INFO | LLL_DEBUG | LLL_PARSER | LLL_HEADER |
-                          LLL_EXT | LLL_CLIENT | LLL_LATENCY | LLL_USER,
-                      nullptr);
+    // The library's full log, from here on into the engine log. Not under ThreadSanitizer: the library
+    // formats every log line in one static buffer, so its lines from two connection threads race there (one
+    // more reason the module keeps that log off).
+    if (kLibraryFullLog) {
+        lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_INFO | LLL_DEBUG | LLL_PARSER | LLL_HEADER |
+                              LLL_EXT | LLL_CLIENT | LLL_LATENCY | LLL_USER,
+                          nullptr);
+    }
 
     // Engine to cloud: a new connection's upgrade request, whose Authorization carries the token (encrypted
     // in plain-ws mode).
@@ -153,8 +163,10 @@ TEST_F(PushModuleEndToEnd, PlantedSecretsReachNoLog) {
     };
     EXPECT_NE(logs[0].text.find("readFinal: General.Push"), std::string::npos)
         << "the engine log was not written";
-    EXPECT_NE(logs[0].text.find("[LWS]"), std::string::npos)
-        << "the library's log did not reach the engine log";
+    if (kLibraryFullLog) {
+        EXPECT_NE(logs[0].text.find("[LWS]"), std::string::npos)
+            << "the library's log did not reach the engine log";
+    }
     for (const auto& log : logs) {
         for (const std::string& secret : {accessToken, challengeToken, userText}) {
             EXPECT_EQ(log.text.find(secret), std::string::npos) << secret << " in the " << log.where;

@@ -8,9 +8,9 @@
 
 namespace testing_support {
 
-// AddressSanitizer keeps freed memory in quarantine, so resident size there says nothing about what the code
-// holds: bounds on it are checked in the other builds only.
-#if defined(__SANITIZE_ADDRESS__)
+// Under a sanitizer the resident size says nothing about what the code holds (AddressSanitizer keeps freed
+// memory in quarantine, ThreadSanitizer adds shadow memory): bounds on it are checked in plain builds only.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kResidentSizeIsMeaningful = false;
 #else
 constexpr bool kResidentSizeIsMeaningful = true;
