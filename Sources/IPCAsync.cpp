@@ -376,10 +376,16 @@ uint32_t IPCAsync::WriteFrame(std::string frame) {
     if (frame.size() <= maxMessage) {
         return mPipe->Send(frame.data(), frame.size());
     }
-    for (const std::string& piece : SplitFrame(std::move(frame), maxMessage)) {
-        const uint32_t error = mPipe->Send(piece.data(), piece.size());
+    const std::vector<std::string> pieces = SplitFrame(std::move(frame), maxMessage);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const uint32_t error = mPipe->Send(pieces[i].data(), pieces[i].size());
+        if (error == platform::kErrNotSent && i > 0) {
+            // End the pieces sent so far, so the peer does not join the next frame to them.
+            const std::string last = BuildFrame(kPipeFrameData, std::string());
+            mPipe->Send(last.data(), last.size());
+        }
         if (error != 0) {
-            return error;  // the pieces already sent leave the peer a frame without its end
+            return error;
         }
     }
     return 0;
