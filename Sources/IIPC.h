@@ -55,7 +55,8 @@ class IIPC : public std::enable_shared_from_this<IIPC> {
     // Hands a received data frame's payload to the handler's OnMessage; no handler, no call.
     virtual void OnData(const uint8_t* data, uint32_t length) = 0;
     // Queues the bytes as one data frame (a copy: the caller's buffer may be reused at once). Dropped
-    // silently once the channel's write side has ended.
+    // silently once the channel's write side has ended. A frame that would take the channel's unsent frames
+    // past its bound ends the channel as failed instead (IPCAsync.h).
     virtual void Send(const void* data, uint32_t length) = 0;
     // Disconnects the pipe: blocked reads and writes end, unreported. Frames already delivered to the peer
     // stay readable there; frames still queued here are not sent. The descriptor itself is closed when the

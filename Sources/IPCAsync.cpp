@@ -2,9 +2,9 @@
 
 #include <cassert>
 #include <cstddef>
-#include <future>
 #include <system_error>
 
+#include "Sources/IPCOutput.h"
 #include "Sources/PipeFrame.h"
 
 namespace {
@@ -56,7 +56,7 @@ IPCAsync::~IPCAsync() {
 
 void IPCAsync::JoinOrDetachAll() {
     // Only threads that have let go of the channel remain, so these joins end at once.
-    for (std::thread* t : {&mReadThread, &mWriteThread, &mMonitorThread}) {
+    for (std::thread* t : {&mDispatchThread, &mReadThread, &mWriteThread, &mMonitorThread}) {
         if (!t->joinable()) {
             continue;
         }
@@ -84,10 +84,13 @@ void IPCAsync::SetObserver(IKeyChangeObserver* observer) {
 bool IPCAsync::StartThreads() {
     std::shared_ptr<IPCAsync> self = std::static_pointer_cast<IPCAsync>(shared_from_this());
     bool started = true;
+    bool readStarted = false;
     {
         std::lock_guard<std::mutex> lock(mJoinMutex);
         try {
+            mDispatchThread = std::thread([self] { DispatchThread(self.get()); });
             mReadThread = std::thread([self] { ReadThread(self.get()); });
+            readStarted = true;
             mWriteThread = std::thread([self] { WriteThread(self.get()); });
             mMonitorThread = std::thread([self] { MonitorThread(self.get()); });
         } catch (const std::system_error&) {
@@ -95,6 +98,14 @@ bool IPCAsync::StartThreads() {
         }
     }
     if (!started) {
+        if (!readStarted) {
+            // No read thread will end the dispatch thread.
+            {
+                std::lock_guard<std::mutex> lock(mDispatchMutex);
+                mDispatchEnd = true;
+            }
+            mDispatchCv.notify_all();
+        }
         ClosePipe();
         StopThreads();
     }
@@ -135,12 +146,30 @@ void IPCAsync::SendFrame(const void* data, uint32_t length, uint8_t type) {
             frame.append(static_cast<const char*>(data), length);
         }
     }
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (mStopSending) {
-        return;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mStopSending) {
+            return;
+        }
+        if (frame.size() <= kMaxQueuedBytes - mQueuedBytes) {
+            mQueuedBytes += frame.size();
+            mQueue.push_back(std::move(frame));
+            mWriteCv.notify_one();
+            return;
+        }
+        // The peer does not read what it is sent: end the channel as failed, and let go of its frames.
+        mOverflowed = true;
+        mStopSending = true;
+        mQueue.clear();
+        mQueuedBytes = 0;
+        // Before the write thread can see the stop and end: the monitor reads it after that end.
+        uint32_t none = 0;
+        mLastError.compare_exchange_strong(none, platform::kErrBrokenPipe);
     }
-    mQueue.push_back(std::move(frame));
-    mWriteCv.notify_one();
+    IPCPrint("pipe channel: over %zu bytes waiting to be sent, ended\n", kMaxQueuedBytes);
+    mWriteCv.notify_all();
+    // Wakes a write blocked on the full pipe; the monitor reports the failure.
+    ClosePipe();
 }
 
 void IPCAsync::ClosePipe() {
@@ -224,6 +253,10 @@ void IPCAsync::JoinThreads() {
         if (self != ThreadRole::kRead && self != ThreadRole::kDispatch && mReadThread.joinable()) {
             joinable.push_back(std::move(mReadThread));
         }
+        // The dispatch thread ends after the read thread, which a dispatch-thread caller cannot wait for.
+        if (self != ThreadRole::kRead && self != ThreadRole::kDispatch && mDispatchThread.joinable()) {
+            joinable.push_back(std::move(mDispatchThread));
+        }
         if (self != ThreadRole::kWrite && mWriteThread.joinable()) {
             joinable.push_back(std::move(mWriteThread));
         }
@@ -262,29 +295,42 @@ void IPCAsync::ReadThread(IPCAsync* pAsync) {
         pAsync->Dispatch(message);
         error = 0;
     }
+    {
+        std::lock_guard<std::mutex> lock(pAsync->mDispatchMutex);
+        pAsync->mDispatchEnd = true;
+    }
+    pAsync->mDispatchCv.notify_all();
     pAsync->ThreadEnded(&pAsync->mReadEnded, error);
 }
 
 void IPCAsync::Dispatch(const std::vector<uint8_t>& message) {
-    auto handle = [this, &message] { ParseFrame(this, message.data(), message.size()); };
-    std::future<void> task;
-    try {
-        task = std::async(std::launch::async, [this, &handle] {
-            EnterRole(this, ThreadRole::kDispatch);
-            handle();
-        });
-    } catch (const std::system_error&) {
-        // No thread for the task: handle the message here rather than lose it.
-        try {
-            handle();
-        } catch (...) {
+    std::unique_lock<std::mutex> lock(mDispatchMutex);
+    mDispatchMessage = &message;
+    mDispatchCv.notify_all();
+    // The message is the read thread's buffer: the next read waits until it has been handled.
+    mDispatchCv.wait(lock, [this] { return mDispatchMessage == nullptr; });
+}
+
+void IPCAsync::DispatchThread(IPCAsync* pAsync) {
+    assert(NULL != pAsync);
+    EnterRole(pAsync, ThreadRole::kDispatch);
+    std::unique_lock<std::mutex> lock(pAsync->mDispatchMutex);
+    for (;;) {
+        pAsync->mDispatchCv.wait(
+            lock, [pAsync] { return pAsync->mDispatchMessage != nullptr || pAsync->mDispatchEnd; });
+        if (pAsync->mDispatchMessage == nullptr) {
+            return;  // the read thread has ended
         }
-        return;
-    }
-    try {
-        task.get();
-    } catch (...) {
-        // A failing handler ends its own task only.
+        const std::vector<uint8_t>* message = pAsync->mDispatchMessage;
+        lock.unlock();
+        try {
+            ParseFrame(pAsync, message->data(), message->size());
+        } catch (...) {
+            // A failing handler ends the handling of its own message only.
+        }
+        lock.lock();
+        pAsync->mDispatchMessage = nullptr;
+        pAsync->mDispatchCv.notify_all();
     }
 }
 
@@ -304,9 +350,13 @@ void IPCAsync::WriteThread(IPCAsync* pAsync) {
             }
             frame = std::move(pAsync->mQueue.front());
             pAsync->mQueue.pop_front();
+            pAsync->mQueuedBytes -= frame.size();
         }
-        error = pAsync->mPipe ? pAsync->mPipe->Send(frame.data(), frame.size()) : platform::kErrInvalidHandle;
-        if (error != 0 && error != platform::kErrNotSent) {
+        const size_t length = frame.size();
+        error = pAsync->WriteFrame(std::move(frame));
+        if (error == platform::kErrNotSent) {
+            IPCPrint("pipe channel: a frame of %zu bytes could not be sent, dropped\n", length);
+        } else if (error != 0) {
             break;  // the frame is lost with the pipe
         }
         error = 0;  // sent, or this one frame could not be: drop it and go on
@@ -318,6 +368,29 @@ void IPCAsync::WriteThread(IPCAsync* pAsync) {
     pAsync->ThreadEnded(&pAsync->mWriteEnded, error);
 }
 
+uint32_t IPCAsync::WriteFrame(std::string frame) {
+    if (!mPipe) {
+        return platform::kErrInvalidHandle;
+    }
+    const size_t maxMessage = mPipe->MaxMessageBytes();
+    if (frame.size() <= maxMessage) {
+        return mPipe->Send(frame.data(), frame.size());
+    }
+    const std::vector<std::string> pieces = SplitFrame(std::move(frame), maxMessage);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const uint32_t error = mPipe->Send(pieces[i].data(), pieces[i].size());
+        if (error == platform::kErrNotSent && i > 0) {
+            // End the pieces sent so far, so the peer does not join the next frame to them.
+            const std::string last = BuildFrame(kPipeFrameData, std::string());
+            mPipe->Send(last.data(), last.size());
+        }
+        if (error != 0) {
+            return error;
+        }
+    }
+    return 0;
+}
+
 void IPCAsync::MonitorThread(IPCAsync* pAsync) {
     assert(NULL != pAsync);
     EnterRole(pAsync, ThreadRole::kMonitor);
@@ -326,8 +399,10 @@ void IPCAsync::MonitorThread(IPCAsync* pAsync) {
         std::unique_lock<std::mutex> lock(pAsync->mMutex);
         pAsync->mMonitorCv.wait(
             lock, [pAsync] { return pAsync->mReadEnded || pAsync->mWriteEnded || pAsync->mStopEvent; });
-        // The channel's own close or stop is never a failure, even when the peer went at the same moment.
-        ownStop = pAsync->mStopEvent || (pAsync->mPipe && pAsync->mPipe->IsShutdown());
+        // The channel's own close or stop is never a failure, even when the peer went at the same moment;
+        // a channel ended for its full queue is one.
+        ownStop =
+            pAsync->mStopEvent || (!pAsync->mOverflowed && pAsync->mPipe && pAsync->mPipe->IsShutdown());
     }
     const uint32_t error = pAsync->mLastError.load();
     if (!ownStop && IsReportedError(error) && pAsync->mHandler != nullptr) {

@@ -1,5 +1,5 @@
-// The framed asynchronous channel over one connected pipe: a read thread, a write thread with its frame
-// queue, and a monitor thread that reports a broken pipe to the handler.
+// The framed asynchronous channel over one connected pipe: a read thread with its dispatch thread, a write
+// thread with its frame queue, and a monitor thread that reports a broken pipe to the handler.
 //
 // Life of a channel: Create() gives an empty channel; its creator fills pipe, handler and observer, then
 // calls StartThreads(). It runs until Release(): by its handler (usually from OnFailed) or by its owner. The
@@ -8,14 +8,20 @@
 // itself instead of joining.
 //
 // Threads:
-//   read thread     receives one message at a time (at most 131072 bytes; longer messages come as slices) and
-//                   hands it to a dispatch task, which it awaits: the handler's OnMessage runs there, one
-//                   message at a time and in order.
-//   write thread    sends the queued frames, one pipe message each, in queue order.
-//   monitor thread  waits for the first of: the read thread's end, the write thread's end, a stop; it calls
-//   the
-//                   handler's OnFailed once when a thread ended with a pipe error (109, 232, 233) and the
-//                   channel was not being stopped by its own side.
+//   read thread      receives one message at a time (at most 131072 bytes; longer messages come as slices)
+//                    and hands it to the dispatch thread, which it awaits.
+//   dispatch thread  runs the handler's OnMessage, one message at a time and in order of arrival; it lives as
+//                    long as the read thread.
+//   write thread     sends the queued frames in queue order: one pipe message each, or consecutive pieces
+//                    for a frame longer than the pipe carries at once (PipeFrame.h). A frame the pipe still
+//                    refuses is dropped with a line on the framework's output.
+//   monitor thread   waits for the first of: the read thread's end, the write thread's end, a stop; it calls
+//                    the handler's OnFailed once when a thread ended with a pipe error (109, 232, 233) and
+//                    the channel was not being stopped by its own side.
+//
+// Bound: frames waiting to be written hold at most kMaxQueuedBytes. A frame that would pass it ends the
+// channel as failed (OnFailed with 109, as a broken pipe), so a peer that stops reading cannot grow the
+// process without limit.
 //
 // Locks: the server's lock is taken before a channel's mutex (Broadcast -> Send); the channel never calls out
 // with its mutex held.
@@ -36,6 +42,9 @@
 
 class IPCAsync : public IIPC {
   public:
+    // Twice the largest push the engine accepts (16 MiB), so one such push always fits.
+    static constexpr size_t kMaxQueuedBytes = 32u * 1024 * 1024;
+
     // An empty channel: no pipe, handler or observer, empty key and name.
     static std::shared_ptr<IPCAsync> Create();
     ~IPCAsync() override;
@@ -47,8 +56,9 @@ class IPCAsync : public IIPC {
     void SetHandler(IPCMessageHandler* handler);
     // Not owned; null for client channels. Must stay valid until the channel has been released.
     void SetObserver(IKeyChangeObserver* observer);
-    // Starts the read, write and monitor threads, in this order. Frames queued before are sent first. False
-    // when a thread could not be started; then nothing of the channel runs any more and nothing is reported.
+    // Starts the dispatch, read, write and monitor threads, in this order. Frames queued before are sent
+    // first. False when a thread could not be started; then nothing of the channel runs any more and nothing
+    // is reported.
     bool StartThreads();
 
     // On an accepted channel: the name from the last name frame received. On a client channel: its own name.
@@ -82,7 +92,11 @@ class IPCAsync : public IIPC {
     static void ReadThread(IPCAsync* pAsync);
     static void WriteThread(IPCAsync* pAsync);
     static void MonitorThread(IPCAsync* pAsync);
+    static void DispatchThread(IPCAsync* pAsync);
+    // Hands the message to the dispatch thread and waits until it has been handled.
     void Dispatch(const std::vector<uint8_t>& message);
+    // Sends one frame, in pieces when it is longer than the pipe carries; 0, kErrNotSent or a pipe error.
+    uint32_t WriteFrame(std::string frame);
     void ThreadEnded(bool* endedFlag, uint32_t error);
     void JoinThreads();
 
@@ -96,17 +110,26 @@ class IPCAsync : public IIPC {
     std::string mKey;                         // GUARDED_BY(mMutex)
     std::string mName;                        // GUARDED_BY(mMutex)
     std::deque<std::string> mQueue;           // GUARDED_BY(mMutex)
+    size_t mQueuedBytes = 0;                  // GUARDED_BY(mMutex): bytes of the frames in mQueue
+    bool mOverflowed = false;                 // GUARDED_BY(mMutex): ended for passing kMaxQueuedBytes
     bool mStopSending = false;                // GUARDED_BY(mMutex)
     bool mStopEvent = false;                  // GUARDED_BY(mMutex)
     bool mReadEnded = false;                  // GUARDED_BY(mMutex)
     bool mWriteEnded = false;                 // GUARDED_BY(mMutex)
     std::atomic<bool> mStopReading{false};
+
+    // The read thread's hand-off to the dispatch thread.
+    std::mutex mDispatchMutex;
+    std::condition_variable mDispatchCv;
+    const std::vector<uint8_t>* mDispatchMessage = nullptr;  // GUARDED_BY(mDispatchMutex): null when handled
+    bool mDispatchEnd = false;  // GUARDED_BY(mDispatchMutex): the read thread ended
     std::atomic<uint32_t> mLastError{0};
 
-    std::mutex mJoinMutex;       // held only while starting or joining the threads
-    std::thread mReadThread;     // GUARDED_BY(mJoinMutex)
-    std::thread mWriteThread;    // GUARDED_BY(mJoinMutex)
-    std::thread mMonitorThread;  // GUARDED_BY(mJoinMutex)
+    std::mutex mJoinMutex;        // held only while starting or joining the threads
+    std::thread mDispatchThread;  // GUARDED_BY(mJoinMutex)
+    std::thread mReadThread;      // GUARDED_BY(mJoinMutex)
+    std::thread mWriteThread;     // GUARDED_BY(mJoinMutex)
+    std::thread mMonitorThread;   // GUARDED_BY(mJoinMutex)
 
     std::mutex mReleaseMutex;
     std::condition_variable mReleaseCv;

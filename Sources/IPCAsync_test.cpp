@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -10,12 +11,14 @@
 #include "Sources/PipeFrame.h"
 #include "Sources/testing/GuardedState.h"
 #include "Sources/testing/PipeTestSupport.h"
+#include "Sources/testing/ProcessMemory.h"
 
 namespace {
 
 using testing_support::AsText;
 using testing_support::Bytes;
 using testing_support::GuardedState;
+using testing_support::OutputCapture;
 using testing_support::RecvWithin;
 
 struct Seen {
@@ -24,7 +27,10 @@ struct Seen {
     int syncs = 0;  // "sync" messages among messages
     int inHandler = 0;
     int maxInHandler = 0;
+    int onOneThread = 0;  // messages handled on the thread that handled the last one, that one included
 };
+
+thread_local int tMessagesHandled = 0;
 
 // Records what a channel reports. Optional actions let a test act from inside the callbacks.
 class RecordingHandler : public IPCMessageHandler {
@@ -39,7 +45,9 @@ class RecordingHandler : public IPCMessageHandler {
         if (text == "release" && channel != nullptr) {
             channel->Release(false);
         }
+        const int onThisThread = ++tMessagesHandled;
         mSeen.Update([&](Seen& s) {
+            s.onOneThread = onThisThread;
             s.messages.push_back(text);
             s.syncs += text == "sync" ? 1 : 0;
             --s.inHandler;
@@ -231,6 +239,134 @@ TEST_F(IPCAsyncTest, OversizeAndEmptyMessagesFromThePeer) {
     EXPECT_EQ(seen.messages[0], std::string(platform::kPipeReadBytes - 4, 'b'));
     EXPECT_EQ(seen.messages[1], "sync");
     EXPECT_EQ(seen.maxInHandler, 1);
+}
+
+TEST_F(IPCAsyncTest, OneDispatchThreadHandlesEveryMessageInOrder) {
+    ASSERT_TRUE(mChannel->StartThreads());
+    constexpr int kMessages = 200;
+    for (int i = 0; i < kMessages; ++i) {
+        PeerSends(Bytes(std::string(4, '\0') + std::to_string(i)));
+    }
+    Sync();
+    const Seen seen = mHandler.Get();
+    ASSERT_EQ(seen.messages.size(), static_cast<size_t>(kMessages + 1));
+    for (int i = 0; i < kMessages; ++i) {
+        EXPECT_EQ(seen.messages[i], std::to_string(i));
+    }
+    EXPECT_EQ(seen.maxInHandler, 1);
+    EXPECT_EQ(seen.onOneThread, kMessages + 1) << "messages were handled on more than one thread";
+}
+
+TEST_F(IPCAsyncTest, FramesLongerThanOneMessageArriveWholeInPieces) {
+    ASSERT_TRUE(mChannel->StartThreads());
+    constexpr size_t kKiB = 1024;
+    constexpr size_t kMiB = 1024 * kKiB;
+    const size_t oneMessage = mPeer->MaxMessageBytes();
+    const struct {
+        const char* what;
+        size_t payload;
+    } cases[] = {
+        {"1 KB", kKiB},
+        {"exactly one message", oneMessage - kPipeFrameHeaderBytes},
+        {"one byte more", oneMessage - kPipeFrameHeaderBytes + 1},
+        {"1.9 MiB", 19 * kMiB / 10},
+        {"4 MiB", 4 * kMiB},
+        {"16 MiB", 16 * kMiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string payload(c.payload, '\0');
+        for (size_t i = 0; i < payload.size(); ++i) {
+            payload[i] = static_cast<char>(i * 7 + i / 4096);
+        }
+        mChannel->Send(payload.data(), static_cast<uint32_t>(payload.size()));
+        std::vector<uint8_t> frame;
+        ASSERT_EQ(ReceiveFrame(*mPeer, frame, 17 * kMiB), 0u);
+        ASSERT_EQ(frame.size(), payload.size() + kPipeFrameHeaderBytes);
+        EXPECT_EQ(frame[0], kPipeFrameData);
+        EXPECT_EQ(frame[1], 0);
+        EXPECT_TRUE(std::string(frame.begin() + kPipeFrameHeaderBytes, frame.end()) == payload);
+    }
+    // The next frame is unaffected.
+    mChannel->Send("next", 4);
+    std::vector<uint8_t> frame;
+    ASSERT_EQ(ReceiveFrame(*mPeer, frame, kMiB), 0u);
+    EXPECT_EQ(AsText(frame), std::string(4, '\0') + "next");
+    EXPECT_TRUE(mHandler.Get().failures.empty());
+}
+
+TEST_F(IPCAsyncTest, APeerThatStopsReadingEndsAsFailedWithinTheBound) {
+    OutputCapture output;
+    ASSERT_TRUE(mChannel->StartThreads());
+    constexpr size_t kMiB = 1024 * 1024;
+    const std::string chunk(8 * 1024, 'f');
+    const size_t before = testing_support::ResidentBytes();
+    size_t peak = before;
+    // Three times the bound, in frames of 8 KiB, to a peer that never reads.
+    int n = 0;
+    for (size_t sent = 0; sent < 3 * IPCAsync::kMaxQueuedBytes; sent += chunk.size()) {
+        mChannel->Send(chunk.data(), static_cast<uint32_t>(chunk.size()));
+        if (++n % 128 == 0) {
+            peak = std::max(peak, testing_support::ResidentBytes());
+        }
+    }
+    std::printf("peer not reading: %zu MiB sent, resident %zu -> peak %zu MiB (+%zu MiB)\n",
+                3 * IPCAsync::kMaxQueuedBytes / kMiB, before / kMiB, peak / kMiB, (peak - before) / kMiB);
+    ASSERT_TRUE(mHandler.WaitForFailures(1)) << output.Text();
+    EXPECT_EQ(mHandler.Get().failures, std::vector<uint32_t>{platform::kErrBrokenPipe});
+    EXPECT_EQ(mObserver.closed.load(), 1);
+    EXPECT_TRUE(output.WaitForText("pipe channel: over 33554432 bytes waiting to be sent, ended\n"));
+    if (testing_support::kResidentSizeIsMeaningful) {
+        EXPECT_LT(peak - before, IPCAsync::kMaxQueuedBytes + 16 * kMiB);
+    }
+    mChannel.reset();
+    EXPECT_TRUE(WaitUntilFreed()) << "the handler's release frees the channel";
+}
+
+TEST(PipeFrameTest, SplitFrameCutsOnlyDataFramesThatDoNotFit) {
+    const size_t max = 10;  // 6 payload bytes per piece
+    const struct {
+        const char* what;
+        std::string frame;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"fits", std::string(4, '\0') + "abcdef", {std::string(4, '\0') + "abcdef"}},
+        {"one byte over",
+         std::string(4, '\0') + "abcdefg",
+         {std::string{0, 1, 0, 0} + "abcdef", std::string(4, '\0') + "g"}},
+        {"exact multiple",
+         std::string(4, '\0') + "abcdefghijkl",
+         {std::string{0, 1, 0, 0} + "abcdef", std::string(4, '\0') + "ghijkl"}},
+        {"name frames stay whole",
+         std::string{1, 0, 8, 0} + "longname",
+         {std::string{1, 0, 8, 0} + "longname"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SplitFrame(c.frame, max), c.pieces);
+    }
+}
+
+TEST(PipeFrameTest, ReceiveFrameJoinsPiecesAndDropsWhatIsTooLong) {
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
+    platform::MsgSocket writer(sv[0]);
+    platform::MsgSocket reader(sv[1]);
+    const std::vector<std::string> messages = {
+        std::string{0, 1, 0, 0} + "abc",  // pieces of one frame, too long for a limit of 8
+        std::string(4, '\0') + "def",    std::string{1, 0, 1, 0} + "n",  // a name frame
+        std::string{0, 1, 0, 0} + "ab",  std::string(4, '\0') + "cd",    // one frame of 8 bytes
+    };
+    for (const std::string& m : messages) {
+        ASSERT_EQ(writer.Send(m.data(), m.size()), 0u);
+    }
+    std::vector<uint8_t> frame;
+    ASSERT_EQ(ReceiveFrame(reader, frame, 8), 0u);
+    EXPECT_EQ(AsText(frame), (std::string{1, 0, 1, 0} + "n"));
+    ASSERT_EQ(ReceiveFrame(reader, frame, 8), 0u);
+    EXPECT_EQ(AsText(frame), std::string(4, '\0') + "abcd");
+    writer.Shutdown();
+    EXPECT_NE(ReceiveFrame(reader, frame, 8), 0u);
 }
 
 TEST_F(IPCAsyncTest, HandlerExceptionEndsOnlyItsMessage) {

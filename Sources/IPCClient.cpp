@@ -1,5 +1,7 @@
 #include "Sources/IPCClient.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <system_error>
@@ -205,15 +207,22 @@ std::shared_ptr<IPCClient> ClientPipeConnector::TryConnect() {
     std::unique_ptr<platform::MsgSocket> socket;
     const platform::ConnectResult result =
         platform::ConnectPipe(platform::PipePathFromName(mPipeName), platform::kPipeBusyWaitMs, socket);
+    const std::optional<platform::PeerCred> server =
+        result == platform::ConnectResult::kConnected ? socket->Peer() : std::nullopt;
+    const bool refused = server && !platform::TrustPipeServer(*server);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (refused && mRefusedUid != server->uid) {
+            IPCPrint("pipe %s: server uid %u is neither root nor %u, not trusted\n", mPrintableName.c_str(),
+                     static_cast<unsigned>(server->uid), static_cast<unsigned>(geteuid()));
+        }
+        mRefusedUid = refused ? std::optional<uid_t>(server->uid) : std::nullopt;
+    }
     if (result == platform::ConnectResult::kAbsent || result == platform::ConnectResult::kBusy) {
         IPCPrint("WaitNamedPipe:%s  error\n", mPrintableName.c_str());
         return nullptr;
     }
-    if (result != platform::ConnectResult::kConnected) {
-        return nullptr;
-    }
-    const std::optional<platform::PeerCred> server = socket->Peer();
-    if (!server || !platform::TrustPipeServer(*server)) {
+    if (!server || refused) {
         return nullptr;  // never talk to a server that could be anybody's
     }
     channel->SetPipe(std::move(socket));

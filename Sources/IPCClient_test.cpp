@@ -176,13 +176,20 @@ constexpr int kChildFailed = 22;
     if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0 || listen(fd, 4) != 0) {
         _exit(kChildFailed);
     }
-    const int conn = accept(fd, nullptr, nullptr);
-    if (conn < 0) {
-        _exit(kChildFailed);
+    // Two attempts of the client, each closed without a frame.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int conn = accept(fd, nullptr, nullptr);
+        if (conn < 0) {
+            _exit(kChildFailed);
+        }
+        char buf[64];
+        const ssize_t n = recv(conn, buf, sizeof buf, 0);
+        if (n != 0) {
+            _exit(n > 0 ? kChildGotData : kChildFailed);
+        }
+        close(conn);
     }
-    char buf[64];
-    const ssize_t n = recv(conn, buf, sizeof buf, 0);
-    _exit(n == 0 ? kChildSawEndOfFile : n > 0 ? kChildGotData : kChildFailed);
+    _exit(kChildSawEndOfFile);
 }
 
 TEST_F(IPCClientTest, NeverTalksToAServerOfAnotherUser) {
@@ -207,6 +214,13 @@ TEST_F(IPCClientTest, NeverTalksToAServerOfAnotherUser) {
     EXPECT_EQ(WEXITSTATUS(status), kChildSawEndOfFile);
     connector.reset();
     EXPECT_EQ(mHandler->seen.Get().connected, 0);
+    // Said once for the two refusals of the same server, not on every retry.
+    const std::string refusal =
+        "server uid 65534 is neither root nor " + std::to_string(geteuid()) + ", not trusted\n";
+    const std::string text = mOutput.Text();
+    const size_t first = text.find(refusal);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(refusal, first + 1), std::string::npos) << text;
 }
 
 }  // namespace

@@ -222,6 +222,21 @@ uint32_t MsgSocket::Recv(std::vector<uint8_t>& out) {
     return rc;
 }
 
+uint32_t MsgSocket::RecvWhole(std::vector<uint8_t>& out) {
+    return RecvMessage(out);
+}
+
+size_t MsgSocket::MaxMessageBytes() const {
+    int bytes = 0;
+    socklen_t length = sizeof bytes;
+    // The kernel refuses a message longer than the send buffer less 32 bytes.
+    constexpr int kKernelReserve = 32;
+    if (getsockopt(mFd, SOL_SOCKET, SO_SNDBUF, &bytes, &length) != 0 || bytes <= kKernelReserve) {
+        return kPipeReadBytes;
+    }
+    return std::min(static_cast<size_t>(bytes - kKernelReserve), kPipeMaxMessageBytes);
+}
+
 uint32_t MsgSocket::RecvMessage(std::vector<uint8_t>& out) {
     for (;;) {
         if (mShutdown.load()) {

@@ -34,6 +34,9 @@ constexpr uint32_t kErrNotSent = 0xFFFFFFFFu;
 
 // A receive hands out at most this many bytes; a longer message comes out as several slices, in order.
 constexpr size_t kPipeReadBytes = 131072;
+// The longest message a send attempts: the kernel builds each message in one contiguous allocation, which
+// fails above a few MiB however large the send buffer is (measured: 4 MiB sent, 8 MiB refused).
+constexpr size_t kPipeMaxMessageBytes = 2u * 1024 * 1024;
 // How long a connect waits for a server whose accept queue is full.
 constexpr int kPipeBusyWaitMs = 1000;
 // Backlog of a listening pipe; a full backlog is what a connecting client sees as "busy".
@@ -75,6 +78,12 @@ class MsgSocket {
     // back empty for a zero-length message. Returns 0 or a pipe error (kErrInvalidHandle after Shutdown,
     // kErrBrokenPipe at end of file, kErrPipeNotConnected).
     uint32_t Recv(std::vector<uint8_t>& out);
+    // Like Recv, but hands out the next message whole, whatever its length. Not to be mixed with Recv while
+    // Recv still holds slices of a message. For client programs; the pipe framework reads with Recv.
+    uint32_t RecvWhole(std::vector<uint8_t>& out);
+    // The longest message Send can pass on this socket: its send buffer's limit, at most
+    // kPipeMaxMessageBytes.
+    size_t MaxMessageBytes() const;
     // Disconnects both directions and wakes every thread blocked in Send or Recv; from then on both return
     // kErrInvalidHandle. Messages already queued to the peer stay readable there. Idempotent.
     void Shutdown();

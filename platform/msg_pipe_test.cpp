@@ -241,6 +241,11 @@ TEST_F(MsgPipeTest, OversizeSendIsDroppedAndTheSocketGoesOn) {
     std::vector<uint8_t> got;
     ASSERT_EQ(b->Recv(got), 0u);
     EXPECT_EQ(got.size(), 2u);
+    // The largest message the socket names as passable does pass, whole.
+    huge.resize(a->MaxMessageBytes());
+    EXPECT_EQ(a->Send(huge.data(), huge.size()), 0u);
+    ASSERT_EQ(b->RecvWhole(got), 0u);
+    EXPECT_EQ(got.size(), huge.size());
 }
 
 TEST_F(MsgPipeTest, ConnectedSocketsCarryLargeFramesAndPeerCredentials) {

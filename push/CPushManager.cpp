@@ -38,6 +38,10 @@ void CPushManager::Init() {
     if (!mStopEvent) {
         mStopEvent = std::make_shared<StopEvent>();
     }
+    // Every sign-in would ask for its service token without the redirect address; say so once per start.
+    if (yelm::DeploymentSettings::current()->accountProfileUrl().empty()) {
+        ModuleMessage(L"%ls", kNoProfileUrlWarning);
+    }
     mWorker = std::thread(&CPushManager::WorkerThread, this, mStopEvent);
 }
 

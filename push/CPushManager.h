@@ -46,6 +46,9 @@ class CPushManager final : public INetworkChanged {
     static constexpr int32_t kCallerId = 20;
     static constexpr const char kServiceId[] = "pcsso";
     static constexpr const char kPt[] = "1";
+    // Module message of an Init whose settings have no account_profile_url.
+    static constexpr const wchar_t kNoProfileUrlWarning[] =
+        L"warning: account_profile_url is not set: service token requests go without their redirect address";
 
     // The process's push manager, made on first use and kept for the life of the process.
     static CPushManager& Instance();

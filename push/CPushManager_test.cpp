@@ -324,4 +324,28 @@ TEST_F(PushManagerTest, UninitJoinsTheWorkerAndInitStartsANewOneKeepingControlle
     EXPECT_EQ(mControllersMade.load(), 1);
 }
 
+TEST_F(PushManagerTest, InitWarnsOnceWhenTheProfileAddressIsMissing) {
+    const struct {
+        const char* what;
+        const char* settings;
+        size_t warnings;
+    } cases[] = {
+        {"set", R"({"account_profile_url": "https://acct.example/sso/profile?"})", 0},
+        {"empty", R"({"account_profile_url": ""})", 1},
+        {"missing", "{}", 1},
+    };
+    const std::string warning = Narrow(kord::CPushManager::kNoProfileUrlWarning);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        yelm::DeploymentSettings::install(
+            std::make_shared<yelm::DeploymentSettings>(yelm::DeploymentSettings::parse(c.settings, false)));
+        mMessages.Clear();
+        mManager->Init();
+        mManager->Init();  // the worker runs: no second start, no second line
+        const std::vector<std::string> all = mMessages.All();
+        EXPECT_EQ(static_cast<size_t>(std::count(all.begin(), all.end(), warning)), c.warnings);
+        mManager->Uninit();
+    }
+}
+
 }  // namespace

@@ -1,231 +1,14 @@
-// The whole road through the real module: the five exports of liborvane_push.so, the fake account service on
-// the account pipe, the local test cloud behind the long connection, and a push client on the push pipe.
-//
-// The test binary lives in a directory of its own: the module reads orvane-push.json and config.json beside
-// the host executable, which here is this test.
-#include <dirent.h>
-#include <gtest/gtest.h>
-#include <json/json.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <fstream>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include "Sources/testing/GuardedState.h"
-#include "platform/host_paths.h"
-#include "platform/msg_pipe.h"
-#include "push/OrvanePushModule.h"
-#include "tools/fake-account-service/FakeAccountService.h"
-#include "tools/testcloud/TestCloud.h"
+// The whole road through the real module, from the cloud's push to a client on the push pipe, and the
+// module's threads after Uninit.
+#include "push/PushModuleEndToEnd.h"
 
 namespace {
 
-using orvane::testcloud::TestCloud;
-using testing_support::GuardedState;
-
-constexpr std::chrono::seconds kStartWait{60};
-constexpr std::chrono::seconds kFrameWait{20};
-constexpr char kPushPipe[] = "C18BBFA5-2E51-4C8B-8421-D1F43620389E_OrvanePush";
-
-int ThreadCount() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.') {
-                ++count;
-            }
-        }
-        closedir(dir);
-    }
-    return count;
-}
-
-// Waits, with a deadline, for a state that no callback announces (a thread count, a flag).
-template <class P>
-bool WaitUntil(P pred, std::chrono::milliseconds timeout) {
-    std::mutex mutex;
-    std::condition_variable cv;
-    std::unique_lock<std::mutex> lock(mutex);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (cv.wait_until(
-                lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) ==
-                std::cv_status::timeout &&
-            std::chrono::steady_clock::now() >= deadline) {
-            return pred();
-        }
-    }
-    return true;
-}
-
-// The instructions text the clients get: jsoncpp's default styled writer and a line end.
-std::string Styled(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    return Json::writeString(builder, value) + "\n";
-}
-
-struct PushFields {
-    uint64_t type = 99;
-    std::string authorization;
-    std::string instructions;
-};
-
-class PushClient {
-  public:
-    bool Connect(std::chrono::milliseconds timeout) {
-        const std::string path = std::string(getenv("ORVANE_PIPE_DIR")) + "/" + kPushPipe;
-        return WaitUntil(
-            [&] {
-                return platform::ConnectPipe(path, platform::kPipeBusyWaitMs, mSocket) ==
-                       platform::ConnectResult::kConnected;
-            },
-            timeout);
-    }
-    bool Hello() {
-        const std::string name = "e2e-client";
-        std::string nameFrame = {1, 0, static_cast<char>(name.size()), 0};
-        nameFrame += name;
-        const std::string hello(4, '\0');  // a data frame holding an empty PushRequest: type 0
-        return mSocket->Send(nameFrame.data(), nameFrame.size()) == 0 &&
-               mSocket->Send(hello.data(), hello.size()) == 0;
-    }
-    bool NextPush(PushFields& out, std::chrono::milliseconds timeout) {
-        pollfd p{mSocket->Fd(), POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(timeout.count())) != 1) {
-            return false;
-        }
-        std::vector<uint8_t> message;
-        if (mSocket->Recv(message) != 0 || message.size() < 4 || message[0] != 0) {
-            return false;
-        }
-        std::vector<fake_account::WireField> fields;
-        if (!fake_account::ParseWire(std::string(message.begin() + 4, message.end()), fields)) {
-            return false;
-        }
-        out.type = fake_account::VarintField(fields, 1);
-        out.authorization = fake_account::StringField(fields, 2);
-        out.instructions = fake_account::StringField(fields, 3);
-        return true;
-    }
-
-  private:
-    std::unique_ptr<platform::MsgSocket> mSocket;
-};
-
-class PushModuleEndToEnd : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pipes[] = "/tmp/orvane-e2e-pipes-XXXXXX";
-        char work[] = "/tmp/orvane-e2e-work-XXXXXX";
-        ASSERT_NE(mkdtemp(pipes), nullptr);
-        ASSERT_NE(mkdtemp(work), nullptr);
-        mPipeDir = pipes;
-        mWorkDir = work;
-        chmod(mPipeDir.c_str(), 0755);
-        setenv("ORVANE_PIPE_DIR", mPipeDir.c_str(), 1);
-        // No active session: a push that finds no client launches nothing.
-        std::ofstream(mWorkDir + "/sessions.json") << "[]";
-        setenv("ORVANE_SESSIONS_FILE", (mWorkDir + "/sessions.json").c_str(), 1);
-        ASSERT_EQ(chdir(mWorkDir.c_str()), 0);  // data.json goes here
-
-        std::string error;
-        mCloud = TestCloud::start({}, &error);
-        ASSERT_TRUE(mCloud) << error;
-        mHostDir = platform::GetHostDirectory();
-        ASSERT_TRUE(mCloud->installSettings(mHostDir, &error)) << error;
-        std::ofstream(mHostDir + "/config.json") << R"({"env": "production", "log": false})";
-
-        mService = std::make_unique<fake_account::FakeAccountService>();
-        ASSERT_TRUE(mService->Start());
-        mService->SetLoggedOn(true);
-        fake_account::AuthInfoAnswer auth;
-        auth.accessToken = "AT-e2e-0001";
-        auth.deviceId = "dev-e2e";
-        auth.expiresIn = 7200;
-        mService->SetAuthInfo(auth);
-    }
-    void TearDown() override {
-        mService.reset();
-        mCloud.reset();
-        std::remove((mHostDir + "/orvane-push.json").c_str());
-        std::remove((mHostDir + "/config.json").c_str());
-    }
-
-    // The callables share what they fill, so a module thread still inside one after Uninit (a message copied
-    // before the clear) or a later start never reaches a finished fixture.
-    void Init() {
-        InitOrvanePushModule([messages = mMessages](const wchar_t* text, int level) {
-            EXPECT_EQ(level, 0);
-            const std::wstring wide(text);
-            messages->Update(
-                [&](std::vector<std::string>& all) { all.emplace_back(wide.begin(), wide.end()); });
-        });
-        RegisterAccountConnectCallback([starts = mStarts] { starts->Update([](int& n) { ++n; }); });
-    }
-    bool WaitStarts(int n) {
-        return mStarts->WaitFor([n](int s) { return s >= n; }, kStartWait);
-    }
-    // The cloud sends one push on the newest long connection; the client must receive it whole.
-    void PushAndReceive(PushClient& client, const std::string& id) {
-        Json::Value instructions(Json::arrayValue);
-        instructions[0]["header"]["namespace"] = "Template";
-        instructions[0]["header"]["name"] = "Toast";
-        instructions[0]["payload"]["text"] = "hello " + id;
-        Json::Value push;
-        push["header"]["namespace"] = "General";
-        push["header"]["name"] = "Push";
-        push["header"]["id"] = id;
-        push["header"]["dialog_id"] = "dlg-" + id;
-        push["payload"]["instructions"] = instructions;
-        push["payload"]["msg_meta"]["id"] = "meta-" + id;
-        push["payload"]["msg_meta"]["sub_type"] = "t";
-        push["payload"]["msg_meta"]["send_timestamp"] = 1;
-        push["payload"]["msg_meta"]["expiration_in_seconds"] = 60;
-        const int64_t since = mCloud->lastSeq();
-        ASSERT_TRUE(mCloud->sendJson(push));
-
-        PushFields fields;
-        ASSERT_TRUE(client.NextPush(fields, kFrameWait));
-        EXPECT_EQ(fields.type, 1u);
-        EXPECT_EQ(fields.instructions, Styled(instructions));
-        EXPECT_NE(fields.authorization.find("AT-e2e-0001"), std::string::npos)
-            << "the engine's authorisation value carries the sign-in's token";
-        EXPECT_EQ(fields.instructions.find("meta-"), std::string::npos) << "msg_meta is not forwarded";
-
-        Json::Value match;
-        match["type"] = "frame";
-        match["dir"] = "in";
-        match["name"] = "System.Ack";
-        const Json::Value ack = mCloud->waitFor(match, since, kFrameWait);
-        ASSERT_FALSE(ack.isNull()) << "no System.Ack";
-        EXPECT_EQ(ack["json"]["header"]["id"].asString(), "dlg-" + id);
-        EXPECT_EQ(ack["json"]["payload"]["id"].asString(), id);
-        EXPECT_EQ(ack["json"]["payload"]["type"].asString(), "Push");
-    }
-    bool Logged(const std::string& text) const {
-        for (const std::string& line : mMessages->Get()) {
-            if (line == text) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    std::string mPipeDir;
-    std::string mWorkDir;
-    std::string mHostDir;
-    std::unique_ptr<TestCloud> mCloud;
-    std::unique_ptr<fake_account::FakeAccountService> mService;
-    std::shared_ptr<GuardedState<std::vector<std::string>>> mMessages =
-        std::make_shared<GuardedState<std::vector<std::string>>>();
-    std::shared_ptr<GuardedState<int>> mStarts = std::make_shared<GuardedState<int>>();
-};
+using push_e2e::kFrameWait;
+using push_e2e::PushClient;
+using push_e2e::PushModuleEndToEnd;
+using push_e2e::ThreadCount;
+using push_e2e::WaitUntil;
 
 TEST_F(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEverything) {
     Init();
@@ -239,6 +22,25 @@ TEST_F(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEveryth
     ASSERT_TRUE(client.Hello());
     PushAndReceive(client, "push-1");
     PushAndReceive(client, "push-2");
+
+    // Every push the engine accepts reaches the client. The long connection takes messages of up to 16 MiB on
+    // the wire; in plain-ws mode a text travels encrypted in Base64, 4 bytes for every 3, so the largest push
+    // it accepts holds about 12 MiB.
+    constexpr size_t kKiB = 1024;
+    constexpr size_t kMiB = 1024 * kKiB;
+    const struct {
+        const char* what;
+        size_t bytes;
+    } sizes[] = {
+        {"1 KB", kKiB},
+        {"1.9 MiB", 19 * kMiB / 10},
+        {"4 MiB", 4 * kMiB},
+        {"the largest the connection accepts", 16 * kMiB / 4 * 3 - 4 * kKiB},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.what);
+        PushAndReceive(client, "size-" + std::to_string(size.bytes), std::string(size.bytes, 'z'));
+    }
 
     // Logout releases the engine: its long connection closes.
     int64_t since = mCloud->lastSeq();

@@ -8,8 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "Sources/IPCAsync.h"
+#include "Sources/PipeFrame.h"
 #include "Sources/testing/GuardedState.h"
 #include "Sources/testing/PipeTestSupport.h"
+#include "Sources/testing/ProcessMemory.h"
 #include "account/proto/push_request.pb.h"
 #include "push/HostLogCallback.h"
 
@@ -275,6 +278,78 @@ TEST_F(FanOutTest, HelloRacingAPushDeliversItExactlyOnce) {
         EXPECT_EQ(NextPayload(*client), Push("auth", "after " + text));
         Disconnect(client);
     }
+}
+
+TEST_F(FanOutTest, AClientThatStopsReadingIsEndedAndTheOthersKeepEveryPush) {
+    constexpr size_t kMiB = 1024 * 1024;
+    constexpr int kMaxPushes = 20000;  // of 8 KiB: 160 MiB, five times a channel's bound
+    constexpr int kReaderLagLimit = 512;
+    auto reader = Connect();
+    auto stalled = Connect();
+    ASSERT_TRUE(reader && stalled);
+    SendHandled(*reader, kHelloFrame);
+    SendHandled(*stalled, kHelloFrame);
+
+    // The reading client keeps the number of every push it gets, until "end".
+    GuardedState<std::vector<int>> received;
+    std::thread readerThread([&] {
+        for (;;) {
+            std::vector<uint8_t> frame;
+            if (RecvWithin(*reader, frame) != 0 || frame.size() < kPipeFrameHeaderBytes) {
+                return;
+            }
+            qo::orvane::push::PushRequest request;
+            request.ParseFromArray(frame.data() + kPipeFrameHeaderBytes,
+                                   static_cast<int>(frame.size() - kPipeFrameHeaderBytes));
+            const std::string& text = request.instructions();
+            const int number = text == "end" ? -1 : std::atoi(text.c_str());
+            received.Update([&](std::vector<int>& all) { all.push_back(number); });
+            if (number < 0) {
+                return;
+            }
+        }
+    });
+
+    const size_t before = testing_support::ResidentBytes();
+    size_t peak = before;
+    int pushed = 0;
+    bool stalledEnded = false;
+    while (pushed < kMaxPushes && !stalledEnded) {
+        std::string text = std::to_string(pushed) + " ";
+        text.resize(8 * 1024, 'p');
+        mHelper->BroadcastMessage("auth", text);
+        ++pushed;
+        if (pushed % 128 == 0) {
+            peak = std::max(peak, testing_support::ResidentBytes());
+            stalledEnded = mOutput.Text().find("<OnFailed erroCode: 109>\n") != std::string::npos;
+            // The reader is not the one that falls behind.
+            ASSERT_TRUE(received.WaitFor([&](const std::vector<int>& all) {
+                return static_cast<int>(all.size()) + kReaderLagLimit >= pushed;
+            })) << pushed;
+        }
+    }
+    std::printf("client not reading: %d pushes of 8 KiB (%d MiB), resident %zu -> peak %zu MiB (+%zu MiB)\n",
+                pushed, pushed / 128, before / kMiB, peak / kMiB, (peak - before) / kMiB);
+    ASSERT_TRUE(stalledEnded) << "the client that never reads was not ended";
+    if (testing_support::kResidentSizeIsMeaningful) {
+        EXPECT_LT(peak - before, IPCAsync::kMaxQueuedBytes + 32 * kMiB);
+    }
+    EXPECT_GT(pushed, static_cast<int>(IPCAsync::kMaxQueuedBytes / (8 * 1024)));
+
+    // As for any client that leaves: the hello is gone, until the reader says it again.
+    SendHandled(*reader, kHelloFrame);
+    mHelper->BroadcastMessage("auth", "end");
+    readerThread.join();
+    const std::vector<int> got = received.Get();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), -1);
+    // Every push up to the failure came, in order; later ones were cached, the last of them delivered.
+    for (size_t i = 0; i + 1 < got.size(); ++i) {
+        if (i > 0 && got[i] != got[i - 1] + 1) {
+            EXPECT_EQ(i + 1, got.size() - 1) << "a gap before the cached push, at " << i;
+        }
+    }
+    EXPECT_EQ(got.front(), 0);
 }
 
 TEST(FanOutWithoutServer, PushesAreDroppedAndNobodyIsStarted) {

@@ -136,8 +136,8 @@ void YelmEngine::LoadConfig() {
     if (!yelm::TextUtils::text2json(text, root)) {
         return;
     }
-    if (!root.isNull() && !root.isObject()) {
-        return;
+    if (!root.isObject()) {
+        return;  // null included: it would read as an object without members and reset the log switch
     }
     std::string env;
     if (!ReadAsText(root["env"], env)) {

@@ -82,6 +82,7 @@ TEST_F(YelmEngineTest, ConfigFileSetsEnvironmentAndLogSwitchOnlyFromValuesItCanR
         {"a non-zero number switches the log on", {R"({"env": "preview", "log": 2})"}, 1, true},
         {"a line comment swallows the rest", {"{\"env\": \"preview\", // note\n\"log\": true}"}, 0, false},
         {"a root that is not an object", {R"(["preview"])"}, 0, false},
+        {"a null root ends the reading", {R"({"env": "preview4test", "log": true})", "null"}, 3, true},
         {"an unreadable env ends the reading", {R"({"env": ["preview"], "log": true})"}, 0, false},
         {"an unreadable log keeps the env", {R"({"env": "preview", "log": "yes"})"}, 1, false},
         {"no file", {""}, 0, false},
@@ -169,11 +170,12 @@ TEST_F(YelmEngineTest, BuildFillsConfigurationClientInformationAndCapabilitiesIn
         EXPECT_TRUE(r.config->getInt(key, value)) << key;
         EXPECT_EQ(value, expected) << key;
     }
-    const std::vector<std::pair<const char*, bool>> bools = {{"asr.enable_timeout", false},
-                                                             {"connection.enable_lws_full_log", false},  // the full log would carry request headers
-                                                             {"connection.enable_headers_update", true},
-                                                             {"auth.req_token_by_sdk", false},
-                                                             {"connection.enable_instruction_ack", true}};
+    const std::vector<std::pair<const char*, bool>> bools = {
+        {"asr.enable_timeout", false},
+        {"connection.enable_lws_full_log", false},  // the full log would carry request headers
+        {"connection.enable_headers_update", true},
+        {"auth.req_token_by_sdk", false},
+        {"connection.enable_instruction_ack", true}};
     for (const auto& [key, expected] : bools) {
         bool value = !expected;
         EXPECT_TRUE(r.config->getBool(key, value)) << key;

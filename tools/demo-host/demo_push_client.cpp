@@ -11,12 +11,15 @@
 #include <cstring>
 #include <thread>
 
+#include "Sources/PipeFrame.h"
 #include "account/proto/push_request.pb.h"
 #include "platform/msg_pipe.h"
 
 namespace {
 
 constexpr wchar_t kPushPipeName[] = L"\\\\.\\pipe\\C18BBFA5-2E51-4C8B-8421-D1F43620389E_OrvanePush";
+// Above the largest push the module sends (16 MiB of instructions and the authorisation value).
+constexpr size_t kMaxFrameBytes = 17u * 1024 * 1024;
 
 }  // namespace
 
@@ -63,8 +66,9 @@ int main(int argc, char** argv) {
             std::printf("client: time limit, %d push(es) received\n", received);
             return 1;
         }
+        // One whole push per poll: a long one comes as one message or as pieces that follow at once.
         std::vector<uint8_t> message;
-        if (socket->Recv(message) != 0) {
+        if (ReceiveFrame(*socket, message, kMaxFrameBytes) != 0) {
             std::printf("client: pipe closed\n");
             return 1;
         }

@@ -197,6 +197,8 @@ def settings_document(index, http_host, access_host, speech_host):
     default_key = transport_key(index, "default")
     anonymous = index["anonymous"]
     return {
+        # The account web service's profile address, which every service-token request carries.
+        "account_profile_url": "https://%s/sso/profile?" % http_host,
         "oauth": dict(index["oauth"]),
         "probe": dict(index["probe"]),
         "anonymous": {"aes_key": anonymous["aes_key"], "aes_iv": anonymous["aes_iv"]},

@@ -35,7 +35,8 @@ class SettingsTest(unittest.TestCase):
 
     def test_members_and_hosts(self):
         s = self.settings
-        self.assertEqual(set(s), {"oauth", "probe", "anonymous", "test_endpoints"})
+        self.assertEqual(set(s), {"account_profile_url", "oauth", "probe", "anonymous", "test_endpoints"})
+        self.assertEqual(s["account_profile_url"], "https://localhost:1001/sso/profile?")
         self.assertEqual(set(s["oauth"]), {"client_id", "client_secret", "auth_code", "redirect_url"})
         self.assertEqual(set(s["test_endpoints"]), {"hosts", "trust_roots", "default_rsa_public_key",
                                                     "default_rsa_key_id"})

@@ -491,13 +491,9 @@ bool EngineImpl::postEvent(const std::shared_ptr<Event>& event) {
             return false;
         }
         const std::string fullName = header->getFullName();
-        // A headers update carries the Authorization value, which never reaches a log line.
-        if (Logger::getLevel() == Logger::DEBUG_LEVEL && fullName != Settings::HeadersUpdated::FULL_NAME) {
-            Logger::log(Logger::INFO_LEVEL, kTag, "postEvent:%s\n", text->c_str());
-        } else {
-            Logger::log(Logger::INFO_LEVEL, kTag, "postEvent:%s, %s\n", fullName.c_str(),
-                        header->getId().c_str());
-        }
+        // Event texts carry user text and credentials: the name, id and length only, at every level.
+        Logger::log(Logger::INFO_LEVEL, kTag, "postEvent:%s, %s, length=%d\n", fullName.c_str(),
+                    header->getId().c_str(), static_cast<int>(text->size()));
         if (!mLongConnection->isConnected()) {
             Logger::log(Logger::WARN_LEVEL, kTag, "postEvent: ws is disconnect, reconnect now\n");
             mLongConnection->reconnect();

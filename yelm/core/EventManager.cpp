@@ -309,8 +309,8 @@ void EventManager::recordEvent(const std::shared_ptr<Event>& event) {
 bool EventManager::process(const std::shared_ptr<Instruction>& instruction) {
     const auto& header = instruction->getHeader();
     if (!header->getDialogId().hasValue()) {
-        const std::shared_ptr<std::string>& text = instruction->toJsonString();
-        Logger::log(Logger::INFO_LEVEL, kTag, "process: no dialog id %s\n", text ? text->c_str() : "null");
+        Logger::log(Logger::INFO_LEVEL, kTag, "process: no dialog id %s, id=%s\n",
+                    header->getFullName().c_str(), header->getId().c_str());
         return true;
     }
     const std::string fullName = header->getFullName();

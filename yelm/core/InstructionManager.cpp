@@ -21,8 +21,9 @@ constexpr const char kTag[] = "InstructM";
 constexpr const char kAckTypePush[] = "Push";
 constexpr const char kAckTypeInstruction[] = "Instruction";
 
-const char* textOf(const std::shared_ptr<std::string>& text) {
-    return text ? text->c_str() : "null";
+// Instruction texts carry user text and tokens: a log line names the instruction, never its text.
+int lengthOf(const std::string& text) {
+    return static_cast<int>(text.size());
 }
 
 }  // namespace
@@ -186,11 +187,11 @@ void InstructionManager::processText(const std::shared_ptr<WsData>& item) {
         return;
     }
     const std::string& text = *item->text;
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "process: %s\n", text.c_str());
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "process: text length=%d\n", lengthOf(text));
     std::shared_ptr<Instruction> instruction;
     if (!buildInstructionFromString(text, instruction)) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "process: failed to build instruction from string, %s\n",
-                    text.c_str());
+        Logger::log(Logger::ERROR_LEVEL, kTag,
+                    "process: failed to build instruction from string, length=%d\n", lengthOf(text));
         return;
     }
     sendAck(instruction);
@@ -198,8 +199,9 @@ void InstructionManager::processText(const std::shared_ptr<WsData>& item) {
     ITrackManager& tracking = mEngine->getTrackManager();
     if (!mEngine->getEventManager().process(instruction)) {
         tracking.trackI(instruction);
-        Logger::log(Logger::WARN_LEVEL, kTag, "process: ignore instruction %s\n",
-                    textOf(instruction->toJsonString()));
+        Logger::log(Logger::WARN_LEVEL, kTag, "process: ignore instruction %s, id=%s, length=%d\n",
+                    instruction->getHeader()->getFullName().c_str(),
+                    instruction->getHeader()->getId().c_str(), lengthOf(text));
         return;
     }
     mEngine->getTimeoutManager().onInstruction(instruction);
@@ -219,7 +221,8 @@ void InstructionManager::processText(const std::shared_ptr<WsData>& item) {
         return;
     }
     if (fullName == System::Exception::FULL_NAME) {
-        Logger::log(Logger::WARN_LEVEL, kTag, "get exception: %s\n", text.c_str());
+        Logger::log(Logger::WARN_LEVEL, kTag, "get exception: %s, id=%s, length=%d\n", fullName.c_str(),
+                    header->getId().c_str(), lengthOf(text));
         return;
     }
     auto capability = mEngine->findCapability<InstructionCapability>(InstructionCapability::NAME);

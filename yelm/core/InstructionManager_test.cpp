@@ -126,9 +126,31 @@ TEST_F(InstructionManagerTest, FramesThatDoNotBuildAreDroppedWithoutAck) {
     manager().post(instructionFrame("Nowhere", "Unknown", "u1", "d1"));
     manager().post(instructionFrame("General", "Push", "p1", "d2", "{}"));  // "instructions" is required
     flush();
-    EXPECT_TRUE(logs.contains("process: failed to build instruction from string, not json"));
+    EXPECT_TRUE(logs.contains("process: failed to build instruction from string, length=8"));
     EXPECT_EQ(connection().countSent("System.Ack"), 1) << "only the flush marker";
     EXPECT_FALSE(builder.instructions->received("General.Push#p1"));
+}
+
+TEST_F(InstructionManagerTest, InstructionTextsNeverReachTheLog) {
+    const std::string secret = "planted-secret-7f3a";
+    TestLogCapture logs;  // debug level
+    startEngine();
+    // Every path an instruction text takes: handed on, no dialog, not for an active dialog, an exception,
+    // and a text that does not build.
+    manager().post(
+        instructionFrame("General", "Push", "p1", "", R"({"instructions":[{"text":")" + secret + R"("}]})"));
+    manager().post(
+        instructionFrame("Settings", "ConnectionChallenge", "c1", "",
+                         R"({"challenge":"x","aes_token":")" + secret + R"(","token_expires_in":60})"));
+    manager().post(
+        instructionFrame("Nlp", "StartAnswer", "n1", "not-active", R"({"text":")" + secret + R"("})"));
+    manager().post(instructionFrame("System", "Exception", "x1", "",
+                                    R"({"code":500,"message":")" + secret + R"(","http_status_code":500})"));
+    manager().post(WsData::fromText(std::make_shared<const std::string>("{\"header\":\"" + secret)));
+    flush();
+    EXPECT_TRUE(builder.instructions->received("General.Push#p1"));
+    EXPECT_TRUE(logs.contains("get exception: System.Exception, id=x1")) << logs.all();
+    EXPECT_EQ(logs.all().find(secret), std::string::npos) << logs.all();
 }
 
 TEST_F(InstructionManagerTest, StopCaptureIsAcknowledgedOnlyWithCloudVoiceDetection) {

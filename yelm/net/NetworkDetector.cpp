@@ -77,7 +77,7 @@ void NetworkDetector::release() {
 
 void NetworkDetector::onMessage(std::shared_ptr<const std::string> message) {
     const std::string text = message ? *message : std::string();
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "onMessage:%s\n", text.c_str());
+    Logger::log(Logger::DEBUG_LEVEL, kTag, "onMessage: length=%d\n", static_cast<int>(text.size()));
     if (!mAckSent) {
         answerChallenge(text);
     } else {

@@ -11,6 +11,7 @@
 #include "yelm/net/LwsGuard.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/UrlUtils.h"
+#include "yelm/net/WsUpgradeRequest.h"
 
 namespace yelm {
 namespace {
@@ -154,14 +155,13 @@ void WebSocket::wsLoop() {
     }
     // Closes a connection that is still open; its closed callback runs in here.
     LwsGuard::destroyContext(context);
-    mBufferedLength = 0;
+    mAssembler.clear();
     Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: mCallbackLoop break:%p\n", static_cast<void*>(this));
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mSendQueue.clear();
         mClientWsi = nullptr;
     }
-    mFragments.clear();
     Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop end:%p\n", static_cast<void*>(this));
 }
 
@@ -176,6 +176,17 @@ lws_context* WebSocket::initWsContext() {
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to parse url=%s\n",
                     Redaction::url(mUrl).c_str());
         return nullptr;
+    }
+
+    // Outside text must not add lines of its own to the request.
+    if (mHeaders) {
+        for (const auto& header : *mHeaders) {
+            if (!WsUpgradeRequest::isLineSafe(header.first) || !WsUpgradeRequest::isLineSafe(header.second)) {
+                Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: header %s holds a line break\n",
+                            WsUpgradeRequest::isLineSafe(header.first) ? header.first.c_str() : "name");
+                return nullptr;
+            }
+        }
     }
 
     lws_context_creation_info info;
@@ -294,12 +305,13 @@ int WebSocket::onCallback(lws* wsi, int reason, void* in, size_t len) {
         }
         case LWS_CALLBACK_CLIENT_RECEIVE:
             Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: LWS_CALLBACK_CLIENT_RECEIVE\n");
-            if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0) {
-                readFinal(wsi, in, len);
-            } else {
-                readPartial(wsi, in, len);
+            if (lws_is_final_fragment(wsi) && lws_remaining_packet_payload(wsi) == 0
+                    ? readFinal(wsi, in, len)
+                    : readPartial(wsi, in, len)) {
+                return 0;
             }
-            return 0;
+            mRunning = false;
+            return -1;
         case LWS_CALLBACK_CLIENT_WRITEABLE:
             if (!write(wsi)) {
                 mRunning = false;
@@ -384,53 +396,23 @@ void WebSocket::copyResponseHeader(lws* wsi, int header, std::map<std::string, s
     map[reinterpret_cast<const char*>(name)] = value;
 }
 
-void WebSocket::readPartial(lws* wsi, const void* data, size_t len) {
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial\n");
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    std::shared_ptr<WsData> fragment;
-    if (lws_frame_is_binary(wsi)) {
-        fragment = WsData::fromBinary(std::make_shared<const std::vector<uint8_t>>(bytes, bytes + len));
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial: binary length=%d\n", static_cast<int>(len));
-    } else {
-        fragment =
-            WsData::fromText(std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), len));
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial: text=%s\n", fragment->text->c_str());
-    }
-    mFragments.push_back(std::move(fragment));
-    mBufferedLength += static_cast<int32_t>(len);
+bool WebSocket::readPartial(lws* wsi, const void* data, size_t len) {
+    mAssembler.readPartial(data, len, lws_frame_is_binary(wsi) != 0);
+    // A message past the cap is no probe traffic: hang up rather than read it out.
+    return !mAssembler.dropping();
 }
 
-void WebSocket::readFinal(lws* wsi, const void* data, size_t len) {
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal\n");
-    const char* bytes = static_cast<const char*>(data);
-    std::string joined;
-    if (mBufferedLength >= 1) {
-        joined.reserve(static_cast<size_t>(mBufferedLength) + len);
-        for (const std::shared_ptr<WsData>& fragment : mFragments) {
-            if (fragment->text) {
-                joined += *fragment->text;
-            } else if (fragment->binary) {
-                joined.append(fragment->binary->begin(), fragment->binary->end());
-            }
-        }
+bool WebSocket::readFinal(lws* wsi, const void* data, size_t len) {
+    std::shared_ptr<WsData> message = mAssembler.readFinal(data, len, lws_frame_is_binary(wsi) != 0);
+    if (!message) {
+        return false;
     }
-    mFragments.clear();
-    if (len > 0 && bytes) {
-        joined.append(bytes, len);
-    }
-    mBufferedLength = 0;
-    if (lws_frame_is_binary(wsi)) {
-        std::shared_ptr<WsData> message =
-            WsData::fromBinary(std::make_shared<const std::vector<uint8_t>>(joined.begin(), joined.end()));
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal: binary length=%d\n",
-                    static_cast<int>(message->binary->size()));
+    if (message->type == WsDataType::BINARY) {
         mListener->onBinary(message->binary);
     } else {
-        std::shared_ptr<WsData> message =
-            WsData::fromText(std::make_shared<const std::string>(std::move(joined)));
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal: %s\n", message->text->c_str());
         mListener->onMessage(message->text);
     }
+    return true;
 }
 
 bool WebSocket::write(lws* wsi) {
@@ -453,8 +435,7 @@ bool WebSocket::write(lws* wsi) {
     } else if (!binary && item->text) {
         payload = reinterpret_cast<const uint8_t*>(item->text->data());
         length = item->text->size();
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "write text: %s, writeLen=%d\n", item->text->c_str(),
-                    static_cast<int>(length));
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "write text: writeLen=%d\n", static_cast<int>(length));
     } else {
         return true;  // nothing that can be sent
     }

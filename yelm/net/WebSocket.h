@@ -2,6 +2,10 @@
 // caller's upgrade headers, its own service thread, queued sends, reassembly of fragmented messages, and
 // every event reported to one listener. It never reconnects: a new attempt takes a new object.
 //
+// A received message may be at most WsFrameAssembler::kMaxMessageBytes long: a longer one ends the
+// connection (the listener hears onClosed), and header values that could end a header line (CR, LF, NUL)
+// refuse the attempt before anything is sent.
+//
 // Secure URLs trust the engine's trust store only and are verified in full (chain, host name, validity). A
 // silent peer is dropped after 30 s without a PONG answer plus 3 s; a peer that never completes the upgrade
 // is dropped after 3 s.
@@ -27,6 +31,7 @@
 #include "yelm/core/WsData.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/WebSocketListener.h"
+#include "yelm/net/WsFrameAssembler.h"
 
 struct lws;
 struct lws_context;
@@ -67,18 +72,19 @@ class WebSocket {
     int onCallback(lws* wsi, int reason, void* in, size_t len);
     int appendHandshakeHeaders(void* in, size_t len);
     void onConnectionError(lws* wsi, void* in);
-    void readPartial(lws* wsi, const void* data, size_t len);
-    void readFinal(lws* wsi, const void* data, size_t len);
+    // False when the message went past the size cap: the connection is then closed.
+    bool readPartial(lws* wsi, const void* data, size_t len);
+    bool readFinal(lws* wsi, const void* data, size_t len);
     bool write(lws* wsi);
     static void copyResponseHeader(lws* wsi, int header, std::map<std::string, std::string>& map);
 
     std::mutex mMutex;
     std::deque<std::shared_ptr<WsData>> mSendQueue;  // GUARDED_BY(mMutex)
-    std::deque<std::shared_ptr<WsData>> mFragments;  // service thread only
     std::string mUrl;
     std::atomic<bool> mRunning{true};
-    int32_t mBufferedLength = 0;  // service thread only
-    lws* mClientWsi = nullptr;    // GUARDED_BY(mMutex)
+    // The pieces of the message being received, within the long connection's size cap; service thread only.
+    WsFrameAssembler mAssembler{"WebSocket"};
+    lws* mClientWsi = nullptr;  // GUARDED_BY(mMutex)
     // The service thread's context, published so other threads can wake it; GUARDED_BY(mMutex).
     lws_context* mContext = nullptr;
     // Held from the connect of a secure attempt until its TLS handshake is over (TrustStore.h).

@@ -4,13 +4,21 @@
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "Sources/testing/ProcessMemory.h"
 
 #include "tools/testcloud/TestCloud.h"
 #include "yelm/base/Logger.h"
@@ -20,6 +28,7 @@
 #include "yelm/net/LwsTestLogLevel.h"
 #include "yelm/net/NetworkDetector.h"
 #include "yelm/net/RecordingWebSocketListener.h"
+#include "yelm/net/WsFrameAssembler.h"
 
 namespace yelm {
 namespace {
@@ -57,6 +66,125 @@ std::string headerOf(const Json::Value& upgrade, const std::string& name) {
     }
     return std::string();
 }
+
+// A hostile peer on loopback: accepts one WebSocket upgrade, then streams a single text message that never
+// ends (1 MiB frames without FIN) until the client hangs up or the stream limit is reached.
+class EndlessMessageServer {
+  public:
+    static constexpr size_t kFrameBytes = 1024 * 1024;
+
+    explicit EndlessMessageServer(size_t limitBytes) : mLimitBytes(limitBytes) {
+        mListenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof addr;
+        if (mListenFd < 0 || bind(mListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            listen(mListenFd, 1) != 0 ||
+            getsockname(mListenFd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+            return;
+        }
+        mPort = ntohs(addr.sin_port);
+        mThread = std::thread([this] { run(); });
+    }
+    ~EndlessMessageServer() {
+        mStop = true;
+        if (mThread.joinable()) {
+            mThread.join();
+        }
+        if (mListenFd >= 0) {
+            ::close(mListenFd);
+        }
+    }
+    int port() const { return mPort; }
+    size_t streamed() const { return mStreamed.load(); }
+
+  private:
+    static std::string acceptKey(const std::string& key) {
+        const std::string text = key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int digestLength = 0;
+        EVP_Digest(text.data(), text.size(), digest, &digestLength, EVP_sha1(), nullptr);
+        unsigned char encoded[64];
+        const int n = EVP_EncodeBlock(encoded, digest, static_cast<int>(digestLength));
+        return std::string(reinterpret_cast<char*>(encoded), static_cast<size_t>(n));
+    }
+    // Waits for the descriptor to be ready, so that a stop is seen within 100 ms.
+    bool ready(int fd, short events) {
+        while (!mStop) {
+            pollfd p{fd, events, 0};
+            const int n = poll(&p, 1, 100);
+            if (n > 0) {
+                return (p.revents & (POLLERR | POLLHUP)) == 0 || (p.revents & events) != 0;
+            }
+            if (n < 0) {
+                return false;
+            }
+        }
+        return false;
+    }
+    void run() {
+        if (!ready(mListenFd, POLLIN)) {
+            return;
+        }
+        const int fd = accept4(mListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && ready(fd, POLLIN)) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                break;
+            }
+            request.append(buffer, static_cast<size_t>(n));
+        }
+        std::string key;
+        const size_t at = request.find("\r\nSec-WebSocket-Key:");
+        if (at != std::string::npos) {
+            const size_t start = request.find_first_not_of(' ', at + 21);
+            key = request.substr(start, request.find("\r\n", start) - start);
+        }
+        std::string stream =
+            "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+            "Sec-WebSocket-Accept: " +
+            acceptKey(key) + "\r\n\r\n";
+        bool first = true;
+        while (!mStop && mStreamed < mLimitBytes) {
+            // Text opcode on the first frame, continuation after it, never FIN; 64-bit length, unmasked.
+            std::string frame(1, static_cast<char>(first ? 0x01 : 0x00));
+            frame.push_back(static_cast<char>(127));
+            for (int shift = 56; shift >= 0; shift -= 8) {
+                frame.push_back(static_cast<char>((static_cast<uint64_t>(kFrameBytes) >> shift) & 0xff));
+            }
+            frame.append(kFrameBytes, 'a');
+            first = false;
+            stream += frame;
+            size_t offset = 0;
+            while (offset < stream.size() && ready(fd, POLLOUT)) {
+                const ssize_t n = send(fd, stream.data() + offset, stream.size() - offset, MSG_NOSIGNAL);
+                if (n <= 0) {
+                    break;
+                }
+                offset += static_cast<size_t>(n);
+            }
+            if (offset < stream.size()) {
+                break;  // the client hung up
+            }
+            stream.clear();
+            mStreamed += kFrameBytes;
+        }
+        ::close(fd);
+    }
+
+    const size_t mLimitBytes;
+    int mListenFd = -1;
+    int mPort = 0;
+    std::atomic<bool> mStop{false};
+    std::atomic<size_t> mStreamed{0};
+    std::thread mThread;
+};
 
 class WebSocketTest : public ::testing::Test {
   protected:
@@ -147,6 +275,11 @@ TEST_F(WebSocketTest, WssExchangesTextAndBinaryBothWaysAndReassemblesFragments) 
     EXPECT_EQ(listener.count(Kind::ConnectFailed), 0u);
     EXPECT_TRUE(log.contains("wsCallback: add header: Authorization:<redacted 22 bytes>")) << log.all();
     EXPECT_FALSE(log.contains("wss-test-authorization")) << log.all();
+    // Message texts either way are logged by their length only.
+    EXPECT_TRUE(log.contains("readFinal: text length=28")) << log.all();
+    for (const char* text : {"part two", "\"cloud\""}) {
+        EXPECT_FALSE(log.contains(text)) << text << "\n" << log.all();
+    }
 }
 
 TEST_F(WebSocketTest, WsProbePathExchangesTextAndEndsOnCloseFromInsideAListenerCall) {
@@ -319,6 +452,60 @@ TEST_F(WebSocketTest, HeadersThatDoNotFitFailTheAttempt) {
     EXPECT_TRUE(log.contains("wsCallback: header over size")) << log.all();
     EXPECT_EQ(listener.count(Kind::Connected), 0u);
     EXPECT_TRUE(sCloud->events(since, {"upgrade"}).empty());
+}
+
+TEST_F(WebSocketTest, HeaderValuesThatCouldEndTheLineRefuseTheAttempt) {
+    const struct {
+        const char* what;
+        std::string value;
+    } cases[] = {
+        {"CR", "a\rInjected:1"},
+        {"LF", "a\nInjected:1"},
+        {"CR LF", "a\r\nInjected:1"},
+        {"NUL", std::string("a\0Injected:1", 13)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TestLogCapture log;
+        std::map<std::string, std::string> headers{{"Date", "today"}, {"DeviceId", c.value}};
+        RecordingWebSocketListener listener;
+        const int64_t since = sCloud->lastSeq();
+        {
+            WebSocket socket(&listener, probeWsUrl(), &headers);
+            socket.connect();
+        }
+        EXPECT_TRUE(log.contains("initWsContext: header DeviceId holds a line break")) << log.all();
+        EXPECT_EQ(listener.total(), 0u);
+        EXPECT_TRUE(sCloud->events(since, {"upgrade"}).empty());
+    }
+}
+
+TEST_F(WebSocketTest, EndlessMessageEndsTheConnectionWithinTheCap) {
+    constexpr size_t kMiB = 1024 * 1024;
+    // Far more than the cap: without one, the whole stream would be held.
+    EndlessMessageServer peer(160 * kMiB);
+    ASSERT_NE(peer.port(), 0);
+    std::map<std::string, std::string> headers{{"Date", "today"}};
+    RecordingWebSocketListener listener;
+    testing::TestLogCapture log;
+    const size_t before = testing_support::ResidentBytes();
+    size_t during = 0;
+    {
+        WebSocket socket(&listener, "ws://127.0.0.1:" + std::to_string(peer.port()) + kProbePath, &headers);
+        socket.connect();
+        ASSERT_TRUE(listener.waitFor(Kind::Connected)) << log.all();
+        ASSERT_TRUE(listener.waitFor(Kind::Closed, 1, seconds(60))) << log.all();
+        during = testing_support::ResidentBytes();
+    }
+    const size_t grown = during > before ? during - before : 0;
+    std::printf("endless probe message: %zu MiB streamed, resident %zu -> %zu MiB (+%zu MiB)\n",
+                peer.streamed() / kMiB, before / kMiB, during / kMiB, grown / kMiB);
+    EXPECT_TRUE(log.contains("readPartial: message over 16777216 bytes, dropped")) << log.all();
+    EXPECT_LT(peer.streamed(), 160 * kMiB) << "the client read the stream out instead of hanging up";
+    if (testing_support::kResidentSizeIsMeaningful) {
+        EXPECT_LT(grown, 3 * WsFrameAssembler::kMaxMessageBytes);
+    }
+    EXPECT_EQ(listener.count(Kind::Message), 0u);
 }
 
 TEST_F(WebSocketTest, UnusableUrlEndsTheThreadWithoutListenerCalls) {

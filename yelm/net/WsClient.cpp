@@ -823,15 +823,12 @@ void WsClient::readFinal(const std::shared_ptr<WsData>& message) {
     }
     std::shared_ptr<Instruction> instruction;
     if (buildInstructionFromString(*decoded, instruction)) {
-        if (Logger::getLevel() == Logger::DEBUG_LEVEL) {
-            Logger::log(Logger::DEBUG_LEVEL, kTag, "read text: %s\n", decoded->c_str());
-        } else {
-            const auto& header = instruction->getHeader();
-            const std::string dialogId =
-                header->getDialogId().hasValue() ? header->getDialogId().value() : "";
-            Logger::log(Logger::INFO_LEVEL, kTag, "readFinal: %s, %s\n", header->getFullName().c_str(),
-                        dialogId.c_str());
-        }
+        // The text carries user text and tokens: its name, ids and length only, at every level.
+        const auto& header = instruction->getHeader();
+        const std::string dialogId = header->getDialogId().hasValue() ? header->getDialogId().value() : "";
+        Logger::log(Logger::INFO_LEVEL, kTag, "readFinal: %s, %s, id=%s, length=%d\n",
+                    header->getFullName().c_str(), dialogId.c_str(), header->getId().c_str(),
+                    static_cast<int>(decoded->size()));
         if (ITrackManager* tracking = mEngine->trackManager()) {
             tracking->trackInstruction0(instruction);
         }

@@ -6,19 +6,13 @@
 #include "yelm/base/Logger.h"
 
 namespace yelm {
-namespace {
-
-constexpr char kTag[] = "WsClient";
-
-}  // namespace
-
 void WsFrameAssembler::readPartial(const void* data, size_t length, bool binary) {
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial\n");
+    Logger::log(Logger::DEBUG_LEVEL, mTag, "readPartial\n");
     if (mOversize) {
         return;
     }
     if (length > kMaxMessageBytes - mFragmentLength) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "readPartial: message over %u bytes, dropped\n",
+        Logger::log(Logger::ERROR_LEVEL, mTag, "readPartial: message over %u bytes, dropped\n",
                     kMaxMessageBytes);
         clear();
         mOversize = true;
@@ -28,20 +22,20 @@ void WsFrameAssembler::readPartial(const void* data, size_t length, bool binary)
     if (binary) {
         mFragments.push_back(
             WsData::fromBinary(std::make_shared<const std::vector<uint8_t>>(bytes, bytes + length)));
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial: binary length=%d\n", static_cast<int>(length));
+        Logger::log(Logger::DEBUG_LEVEL, mTag, "readPartial: binary length=%d\n", static_cast<int>(length));
     } else {
-        auto text = std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), length);
-        mFragments.push_back(WsData::fromText(text));
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "readPartial: text=%s\n", text->c_str());
+        mFragments.push_back(WsData::fromText(
+            std::make_shared<const std::string>(reinterpret_cast<const char*>(bytes), length)));
+        Logger::log(Logger::DEBUG_LEVEL, mTag, "readPartial: text length=%d\n", static_cast<int>(length));
     }
     mFragmentLength += static_cast<uint32_t>(length);
 }
 
 std::shared_ptr<WsData> WsFrameAssembler::readFinal(const void* data, size_t length, bool binary) {
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal\n");
+    Logger::log(Logger::DEBUG_LEVEL, mTag, "readFinal\n");
     if (mOversize || length > kMaxMessageBytes - mFragmentLength) {
         if (!mOversize) {
-            Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal: message over %u bytes, dropped\n",
+            Logger::log(Logger::ERROR_LEVEL, mTag, "readFinal: message over %u bytes, dropped\n",
                         kMaxMessageBytes);
         }
         clear();
@@ -61,7 +55,7 @@ std::shared_ptr<WsData> WsFrameAssembler::readFinal(const void* data, size_t len
             }
         }
         whole->insert(whole->end(), bytes, bytes + length);
-        Logger::log(Logger::INFO_LEVEL, kTag, "readFinal: binary length=%d\n",
+        Logger::log(Logger::INFO_LEVEL, mTag, "readFinal: binary length=%d\n",
                     static_cast<int>(whole->size()));
         message = WsData::fromBinary(std::move(whole));
     } else {
@@ -75,7 +69,8 @@ std::shared_ptr<WsData> WsFrameAssembler::readFinal(const void* data, size_t len
             }
         }
         whole->append(reinterpret_cast<const char*>(bytes), length);
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "readFinal: %s\n", whole->c_str());
+        Logger::log(Logger::DEBUG_LEVEL, mTag, "readFinal: text length=%d\n",
+                    static_cast<int>(whole->size()));
         message = WsData::fromText(std::move(whole));
     }
     clear();
