@@ -126,6 +126,9 @@ class EngineImpl final : public Engine {
     // Started and its first connection came up: read without a lock by the managers' threads.
     bool isAvailable() const { return mAvailable.load(); }
     bool isReleased() const { return mReleased.load(); }
+    // The long connection has become usable: a start that gave up waiting still makes the engine available
+    // then, and the event manager sends what waits. Called on the long-connection thread.
+    void onConnectionUsable();
     // The calling thread is one of this engine's threads.
     bool isEngineThread() const;
 
@@ -151,6 +154,9 @@ class EngineImpl final : public Engine {
     std::mutex mMainMutex;
     std::mutex mCapabilityMutex;
     std::atomic<bool> mAvailable{false};
+    // Orders the writes of mAvailable and mReleased against a connection that becomes usable; taken after
+    // mMainMutex, before the long connection's mutex.
+    std::mutex mAvailabilityMutex;
     const std::shared_ptr<YelmConfig> mConfig;
     const std::shared_ptr<Settings::ClientInfo> mClientInfo;
     const std::string mDeviceId;

@@ -167,14 +167,17 @@ class FakeLongConnection : public ILongConnection {
         });
     }
     bool isConnected() override { return state.get().connected; }
-    void send(std::shared_ptr<WsData> data) override {
+    bool send(std::shared_ptr<WsData> data) override {
+        bool taken = false;
         state.update([&](State& s) {
-            if (s.connected) {
+            taken = s.connected;
+            if (taken) {
                 s.sent.push_back(std::move(data));
             } else {
                 ++s.dropped;
             }
         });
+        return taken;
     }
     void switchToWssMode() override {
         state.update([](State& s) { ++s.wssSwitches; });

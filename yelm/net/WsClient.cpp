@@ -148,26 +148,37 @@ bool WsClient::isConnected() {
     return mClientWsi != nullptr;
 }
 
-void WsClient::send(std::shared_ptr<WsData> data) {
+bool WsClient::isUsable() {
+    Lock lock(mMutex);
+    return usableLocked();
+}
+
+bool WsClient::send(std::shared_ptr<WsData> data) {
     if (!data) {
-        return;
+        return true;
     }
     const bool binary = data->type == WsDataType::BINARY;
     Logger::log(Logger::INFO_LEVEL, kTag, "send: %s\n", binary ? "binary" : "text");
     if (binary && (!data->binary || data->binary->empty())) {
         Logger::log(Logger::INFO_LEVEL, kTag, "send:skip empty pack\n");
-        return;
+        return true;
     }
     Lock lock(mMutex);
     if (!mClientWsi) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "send: drop data when disconnected\n");
-        return;
+        return false;
+    }
+    if (!usableLocked()) {
+        // The handshake's frames go first; the caller keeps the frame for the usable connection.
+        Logger::log(Logger::WARN_LEVEL, kTag, "send: handshake not done, not taken\n");
+        return false;
     }
     mSendQueue.push_back(std::move(data));
     // Under the mutex: the loop clears mContext under it before destroying the context.
     if (mContext) {
         lws_cancel_service(mContext);
     }
+    return true;
 }
 
 void WsClient::switchToWssMode() {
@@ -191,14 +202,15 @@ bool WsClient::connect(Lock& held) {
     mForceRefreshToken = false;
     mConnectCount = 0;
     mConnectedOnce = false;
+    mOpenWaiting = true;
     mWsThread = std::thread([this] { mEngine->runAsEngineThread([this] { wsLoop(); }); });
 
     int timeoutSeconds = kDefaultConnectTimeoutSeconds;
     mEngine->config()->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, timeoutSeconds);
     Clock& clock = mEngine->clock();
     const int64_t deadline = clock.nowMs() + static_cast<int64_t>(timeoutSeconds) * 1000;
-    // Up, and in plain-ws mode with its challenge answered; or the thread has stopped by itself.
-    auto ready = [this] { return !mWsLoop || (mClientWsi && (!mEstablishedEncrypted || mHandshakeDone)); };
+    // Usable; or the thread has stopped by itself.
+    auto ready = [this] { return !mWsLoop || usableLocked(); };
     bool timedOut = false;
     while (!ready()) {
         clock.waitFor(held, mCond, kConnectWaitSliceMs, ready);
@@ -208,15 +220,22 @@ bool WsClient::connect(Lock& held) {
             break;
         }
     }
-    if (!timedOut && mClientWsi) {
+    // Decided under mMutex: a connection usable from here on is the thread's to report.
+    mOpenWaiting = false;
+    if (!timedOut && mWsLoop && usableLocked()) {
         Logger::log(Logger::INFO_LEVEL, kTag, "connect: ok\n");
         if (auto connection = mEngine->find<ConnectionCapability>()) {
             connection->onConnected();
         }
         return true;
     }
-    // Nothing more is tried until the next open.
-    release(held);
+    if (!mWsLoop) {
+        // Stopped for good (headers that never fit): nothing more is tried until the next open.
+        release(held);
+    } else {
+        // The service would otherwise stay off until something unrelated reopened it.
+        Logger::log(Logger::WARN_LEVEL, kTag, "connect: keeps reconnecting in the background\n");
+    }
     Logger::log(Logger::ERROR_LEVEL, kTag, "connect: failed\n");
     std::shared_ptr<YelmError> error;
     if (auto provider = mEngine->authProvider()) {
@@ -303,6 +322,9 @@ void WsClient::runAttempt() {
         mTrackData->setTimestamp(TrackNames::CONNECT_WS_START, nowMs());
     }
     mConnectSuccess = false;
+    int timeoutSeconds = kDefaultConnectTimeoutSeconds;
+    mEngine->config()->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, timeoutSeconds);
+    mHandshakeDeadlineMs = nowMs() + static_cast<int64_t>(timeoutSeconds) * 1000;
     // Set before the connection starts: a refusal the library reports at once clears it.
     mCallbackLoop = true;
     lws_context* context = initWsContext();
@@ -332,6 +354,7 @@ void WsClient::serviceLoop(lws_context* context) {
         if (lws_service(context, 0) < 0) {
             break;
         }
+        checkHandshakeDeadline();
         lws* wsi = nullptr;
         {
             Lock lock(mMutex);
@@ -356,6 +379,15 @@ void WsClient::serviceLoop(lws_context* context) {
     Lock lock(mMutex);
     mClientWsi = nullptr;
     mSendQueue.clear();
+}
+
+void WsClient::checkHandshakeDeadline() {
+    Lock lock(mMutex);
+    if (mClientWsi && !usableLocked() && nowMs() > mHandshakeDeadlineMs) {
+        // Up but useless (no challenge, or none that builds): kept alive by pongs, it would never carry a push.
+        Logger::log(Logger::ERROR_LEVEL, kTag, "handshake: timeout, drop the connection\n");
+        mCallbackLoop = false;
+    }
 }
 
 void WsClient::waitBeforeReconnect() {
@@ -677,12 +709,10 @@ void WsClient::onConnectionEstablished(lws* wsi) {
     std::shared_ptr<Event> initEvent = mLiteCrypt ? nullptr : buildGlobalConfig();
     {
         Lock lock(mMutex);
-        mConnectSuccess = true;
         mHandshakeDone = false;
         mForceRefreshToken = false;
         mClientWsi = wsi;
         mEstablishedEncrypted = mLiteCrypt != nullptr;
-        mConnectCount = 0;
         mCond.notify_all();
         if (!mLiteCrypt) {
             mSendQueue.clear();
@@ -692,11 +722,8 @@ void WsClient::onConnectionEstablished(lws* wsi) {
             Logger::log(Logger::INFO_LEVEL, kTag, "onConnectionEstablished:send init event\n");
         }
     }
-    if (mConnectedOnce) {
-        Logger::log(Logger::INFO_LEVEL, kTag, "reconnected success, notify client\n");
-        if (auto connection = mEngine->find<ConnectionCapability>()) {
-            connection->onConnected();
-        }
+    if (!mLiteCrypt) {
+        onUsable();
     }
     if (auto track = mEngine->find<TrackCapability>()) {
         track->loadTrackInfo();
@@ -714,6 +741,25 @@ void WsClient::onConnectionEstablished(lws* wsi) {
             mTrackData->finish();
         }
     }
+}
+
+void WsClient::onUsable() {
+    bool notify = false;
+    {
+        Lock lock(mMutex);
+        // The attempt counts as a success for the ping adaptation only once it was usable.
+        mConnectSuccess = true;
+        mConnectCount = 0;
+        notify = !mOpenWaiting;
+        mCond.notify_all();
+    }
+    if (notify) {
+        Logger::log(Logger::INFO_LEVEL, kTag, "reconnected success, notify client\n");
+        if (auto connection = mEngine->find<ConnectionCapability>()) {
+            connection->onConnected();
+        }
+    }
+    mEngine->onConnectionUsable();
 }
 
 void WsClient::onPeerClose(void* in, size_t len) {
@@ -812,9 +858,11 @@ void WsClient::readFinal(const std::shared_ptr<WsData>& message) {
     }
     if (!mHandshakeDone) {
         if (handshake(*decoded)) {
-            Lock lock(mMutex);
-            mHandshakeDone = true;
-            mCond.notify_all();
+            {
+                Lock lock(mMutex);
+                mHandshakeDone = true;
+            }
+            onUsable();
         } else {
             Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal:handshake failed\n");
         }
