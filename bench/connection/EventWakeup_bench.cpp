@@ -5,6 +5,7 @@
 // Run: build/bench/connection_bench --benchmark_repetitions=5 (needs a build with ORVANE_TEST_ENDPOINTS).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -62,6 +63,7 @@ void BM_FirstEventAfterStart(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    double worst = 0;
     for (auto _ : state) {
         cloud->reset();
         Rig rig(*cloud);
@@ -79,8 +81,11 @@ void BM_FirstEventAfterStart(benchmark::State& state) {
             state.SkipWithError("event not seen");
             break;
         }
-        state.SetIterationTime(rig.between(init, sent));
+        const double waited = rig.between(init, sent);
+        worst = std::max(worst, waited);
+        state.SetIterationTime(waited);
     }
+    state.counters["worst_ms"] = worst * 1000;
 }
 BENCHMARK(BM_FirstEventAfterStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -100,6 +105,8 @@ void BM_FirstEventAfterReconnection(benchmark::State& state) {
     }
     Json::Value late;
     late["challenge"]["delay_ms"] = 300;
+    double worst = 0;
+    int overtook = 0;
     for (auto _ : state) {
         cloud->setOptions(late);
         int64_t since = cloud->lastSeq();
@@ -117,8 +124,14 @@ void BM_FirstEventAfterReconnection(benchmark::State& state) {
             state.SkipWithError("event not seen");
             break;
         }
-        state.SetIterationTime(rig.between(ack, sent));
+        const double waited = rig.between(ack, sent);
+        worst = std::max(worst, waited);
+        // An event on the wire before the acknowledgement went out on a connection not yet usable.
+        overtook += waited < 0 ? 1 : 0;
+        state.SetIterationTime(std::max(waited, 0.0));
     }
+    state.counters["worst_ms"] = worst * 1000;
+    state.counters["before_ack"] = overtook;
     engine->release();
 }
 BENCHMARK(BM_FirstEventAfterReconnection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
