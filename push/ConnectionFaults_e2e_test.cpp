@@ -482,7 +482,8 @@ TEST_F(ConnectionFaults, ALaterConnectionWithoutAGoodChallengeIsRetried) {
         ASSERT_TRUE(mCloud->reset());
         Json::Value accepted = mCloud->waitFor(Accepted(), dropped["seq"].asInt64(), kWait);
         ASSERT_FALSE(accepted.isNull());
-        // The useless connection did not reset the attempt count: the retry waits 1 or 2 s.
+        // The useless connection did not reset the attempt count: the retry waits 1 or 2 s, not none.
+        EXPECT_GE(Between(dropped, accepted), 0.9);
         EXPECT_LE(Between(dropped, accepted), 2.0 + 1.0);
         ASSERT_FALSE(WaitUsable(accepted["seq"].asInt64()).isNull());
         ExpectPushesDelivered(std::string("later ") + c.name);

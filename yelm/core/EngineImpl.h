@@ -123,7 +123,8 @@ class EngineImpl final : public Engine {
     // Null until the first `start` made one (and for an authentication type without a provider).
     std::shared_ptr<IAuthProvider> getAuthProvider();
 
-    // Started and its first connection came up: read without a lock by the managers' threads.
+    // Started and its first connection came up (also later, after a start that gave up): read without a lock
+    // by the managers' threads.
     bool isAvailable() const { return mAvailable.load(); }
     bool isReleased() const { return mReleased.load(); }
     // The long connection has become usable: a start that gave up waiting still makes the engine available

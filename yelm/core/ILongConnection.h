@@ -24,8 +24,9 @@ class ILongConnection {
     virtual ~ILongConnection() = default;
 
     // Starts the connection thread and waits, at most "connection.connect_timeout" seconds, for the first
-    // connection (and, in plain-ws mode, its challenge handshake). On failure it posts the provider's last
-    // error, or 40010006 "sdk connect failed", to the instruction manager and answers false.
+    // usable connection (in plain-ws mode, its challenge handshake done). On failure it posts the provider's
+    // last error, or 40010006 "sdk connect failed", to the instruction manager and answers false; the thread
+    // keeps trying with the back-off until `close`.
     virtual bool open() = 0;
     // Stops the thread and drops every queued frame; returns after the thread has ended.
     virtual void close() = 0;
