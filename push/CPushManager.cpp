@@ -214,7 +214,8 @@ void CPushManager::RefreshAuthInfo(YelmEngine::RefreshDone done) {
             done(result.failed == 0 && result.code == 0 && !auth.access_token.empty(), auth.access_token,
                  static_cast<int64_t>(auth.expires_in));
         },
-        kServiceId, settings->oauthClientId(), settings->oauthClientSecret(), settings->oauthRedirectUrl(), kPt);
+        kServiceId, settings->oauthClientId(), settings->oauthClientSecret(), settings->oauthRedirectUrl(),
+        kPt);
 }
 
 void CPushManager::OnAccountLogin(bool /*flag*/) {

@@ -44,7 +44,8 @@ using testing_support::ScopedPipeDir;
 
 constexpr char kPushPipe[] = "C18BBFA5-2E51-4C8B-8421-D1F43620389E_OrvanePush";
 constexpr char kSignInToken[] = "AT-signin";
-// The engine's configuration: pings every 2 s (hang-up 5 s later), 3 s to become usable, waits of at most 4 s.
+// The engine's configuration: a ping every 2 s (hang-up 5 s later), 3 s to become usable, waits of 4 s at
+// most.
 constexpr int kPingSeconds = 2;
 constexpr int kConnectTimeoutSeconds = 3;
 constexpr int kMaxWaitSeconds = 4;
@@ -98,7 +99,7 @@ class RecordingClient {
         return true;
     }
     std::vector<std::string> Ids() const { return mIds.Get(); }
-    bool WaitFor(const std::string& id) {
+    bool WaitFor(const std::string& id, milliseconds timeout = kWait) {
         return mIds.WaitFor(
             [&](const std::vector<std::string>& ids) {
                 for (const std::string& got : ids) {
@@ -108,7 +109,7 @@ class RecordingClient {
                 }
                 return false;
             },
-            kWait);
+            timeout);
     }
 
   private:
@@ -172,6 +173,23 @@ Json::Value GoodAck() {
     return m;
 }
 
+struct ChallengeFault {
+    const char* name;
+    Json::Value options;
+};
+
+// Challenges that never make a connection usable.
+std::vector<ChallengeFault> ChallengeFaults() {
+    Json::Value withheld;
+    withheld["challenge"]["send"] = false;
+    Json::Value wrongName;
+    wrongName["challenge"]["text"] =
+        R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
+    Json::Value garbage;
+    garbage["challenge"]["text"] = "garbage{";
+    return {{"challenge withheld", withheld}, {"wrong challenge", wrongName}, {"garbage challenge", garbage}};
+}
+
 class ConnectionFaults : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -189,12 +207,13 @@ class ConnectionFaults : public ::testing::Test {
         auth.deviceId = "dev-faults";
         mService.SetAuthInfo(auth);
         // Each refresh hands out a new token: AT-fresh-1, AT-fresh-2, ...
-        mService.SetResponder(fake_account::kRefreshAuthInfoRequest, [this](const fake_account::ReceivedFrame&) {
+        auto refresh = [this](const fake_account::ReceivedFrame&) {
             const std::string token = "AT-fresh-" + std::to_string(++mRefreshes);
             return std::vector<std::string>{fake_account::Envelope(
                 fake_account::kRefreshAuthInfoResponse,
                 fake_account::WireWriter().String(2, token).Int64(8, 7200).String(9, "dev-faults").Bytes())};
-        });
+        };
+        mService.SetResponder(fake_account::kRefreshAuthInfoRequest, refresh);
 
         YelmEngine::Options options;
         options.hostDirectory = mDir.Path();
@@ -268,15 +287,8 @@ class ConnectionFaults : public ::testing::Test {
             ASSERT_LT(round, 20) << "the clients never got a warm-up push";
             const std::string id = "warm-" + std::to_string(round);
             ASSERT_TRUE(SendPush(id));
-            if (mClients[0]->WaitFor(id) && WaitUntil([&] {
-                    for (const std::string& got : mClients[1]->Ids()) {
-                        if (got == id) {
-                            return true;
-                        }
-                    }
-                    return false;
-                },
-                                                     milliseconds(1000))) {
+            if (mClients[0]->WaitFor(id, milliseconds(1000)) &&
+                mClients[1]->WaitFor(id, milliseconds(1000))) {
                 break;
             }
         }
@@ -350,22 +362,15 @@ class ConnectionFaults : public ::testing::Test {
 // The first connection cannot be had within the start's deadline: the start reports failure, the connection
 // keeps trying with the back-off and the service comes back by itself once the cloud does.
 TEST_F(ConnectionFaults, AFailedFirstOpenIsRetriedUntilTheCloudRecovers) {
-    Json::Value withheld;
-    withheld["challenge"]["send"] = false;
-    Json::Value wrongName;
-    wrongName["challenge"]["text"] = R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
-    Json::Value garbage;
-    garbage["challenge"]["text"] = "garbage{";
-    const struct {
-        const char* name;
+    struct Case {
+        std::string name;
         Json::Value options;  // set until the first accepted upgrade is seen through
         int refusals;         // 503s before the cloud accepts
-    } cases[] = {
-        {"refusals beyond the deadline", Json::Value(), 4},
-        {"challenge withheld", withheld, 0},
-        {"wrong challenge", wrongName, 0},
-        {"garbage challenge", garbage, 0},
     };
+    std::vector<Case> cases = {{"refusals beyond the deadline", Json::Value(), 4}};
+    for (const ChallengeFault& fault : ChallengeFaults()) {
+        cases.push_back({fault.name, fault.options, 0});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -454,20 +459,10 @@ TEST_F(ConnectionFaults, ABrokenConnectionComesBackAndCarriesThePushes) {
 // A later connection whose challenge is withheld, wrong or garbage is dropped at the handshake deadline and
 // retried with the back-off until a challenge comes right.
 TEST_F(ConnectionFaults, ALaterConnectionWithoutAGoodChallengeIsRetried) {
-    Json::Value withheld;
-    withheld["challenge"]["send"] = false;
-    Json::Value wrongName;
-    wrongName["challenge"]["text"] = R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
-    Json::Value garbage;
-    garbage["challenge"]["text"] = "garbage{";
-    const struct {
-        const char* name;
-        Json::Value options;
-    } cases[] = {{"withheld", withheld}, {"wrong", wrongName}, {"garbage", garbage}};
     ASSERT_TRUE(SignIn());
     ASSERT_FALSE(WaitUsable(0).isNull());
     ConnectClients();
-    for (const auto& c : cases) {
+    for (const ChallengeFault& c : ChallengeFaults()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(mCloud->setOptions(c.options));
         const int64_t since = mCloud->lastSeq();
@@ -486,7 +481,7 @@ TEST_F(ConnectionFaults, ALaterConnectionWithoutAGoodChallengeIsRetried) {
         EXPECT_GE(Between(dropped, accepted), 0.9);
         EXPECT_LE(Between(dropped, accepted), 2.0 + 1.0);
         ASSERT_FALSE(WaitUsable(accepted["seq"].asInt64()).isNull());
-        ExpectPushesDelivered(std::string("later ") + c.name);
+        ExpectPushesDelivered(std::string("later, ") + c.name);
     }
 }
 

@@ -8,8 +8,8 @@
 
 #include "platform/debug_out.h"
 #include "push/AuthCapabilityImpl.h"
-#include "push/ClientLoggerHooker.h"
 #include "push/CPushManager.h"
+#include "push/ClientLoggerHooker.h"
 #include "push/ConnectionCapabilityImpl.h"
 #include "push/ErrorCapabilityImpl.h"
 #include "push/InstructionCapabilityImpl.h"
@@ -67,7 +67,8 @@ bool ReadAsBool(const Json::Value& value, bool& out) {
 // reach the clients.
 class HostConnectionCapability final : public yelm::ConnectionCapability {
   public:
-    explicit HostConnectionCapability(std::function<void()> onConnected) : mOnConnected(std::move(onConnected)) {}
+    explicit HostConnectionCapability(std::function<void()> onConnected)
+        : mOnConnected(std::move(onConnected)) {}
     void onConnected() override {
         mImpl.onConnected();
         mOnConnected();
@@ -335,8 +336,10 @@ std::string YelmEngine::RefreshAccessToken() const {
         wait->cv.notify_all();
     });
     std::unique_lock<std::mutex> lock(wait->mutex);
-    if (!wait->cv.wait_for(lock, std::chrono::milliseconds(kTokenRefreshWaitMs), [&] { return wait->done; })) {
-        Logger::log(Logger::WARN_LEVEL, kLogTag, "RefreshAccessToken: no answer in time, the held token is used");
+    if (!wait->cv.wait_for(lock, std::chrono::milliseconds(kTokenRefreshWaitMs),
+                           [&] { return wait->done; })) {
+        Logger::log(Logger::WARN_LEVEL, kLogTag,
+                    "RefreshAccessToken: no answer in time, the held token is used");
     }
     lock.unlock();
     return AccessToken();

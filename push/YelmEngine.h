@@ -120,9 +120,9 @@ class YelmEngine {
     // The token and its lifetime; shared with refresh answers that may come after this object has gone.
     struct Credentials {
         std::mutex mutex;
-        std::string accessToken;   // GUARDED_BY(mutex); a credential: never logged
+        std::string accessToken;      // GUARDED_BY(mutex); a credential: never logged
         int64_t lifetimeSeconds = 0;  // GUARDED_BY(mutex)
-        uint64_t build = 0;        // GUARDED_BY(mutex); a refresh answer applies to its own build only
+        uint64_t build = 0;           // GUARDED_BY(mutex); a refresh answer applies to its own build only
     };
     const std::shared_ptr<Credentials> mCredentials = std::make_shared<Credentials>();
 

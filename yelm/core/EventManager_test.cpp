@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "yelm/base/TextUtils.h"
 #include "yelm/core/EngineTestDoubles.h"
 #include "yelm/core/ManualClock.h"
-#include "yelm/base/TextUtils.h"
 #include "yelm/core/TimeoutManager.h"
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/Nlp/NlpPayloads.h"

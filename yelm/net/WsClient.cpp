@@ -205,10 +205,8 @@ bool WsClient::connect(Lock& held) {
     mOpenWaiting = true;
     mWsThread = std::thread([this] { mEngine->runAsEngineThread([this] { wsLoop(); }); });
 
-    int timeoutSeconds = kDefaultConnectTimeoutSeconds;
-    mEngine->config()->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, timeoutSeconds);
     Clock& clock = mEngine->clock();
-    const int64_t deadline = clock.nowMs() + static_cast<int64_t>(timeoutSeconds) * 1000;
+    const int64_t deadline = clock.nowMs() + static_cast<int64_t>(connectTimeoutSeconds()) * 1000;
     // Usable; or the thread has stopped by itself.
     auto ready = [this] { return !mWsLoop || usableLocked(); };
     bool timedOut = false;
@@ -322,9 +320,10 @@ void WsClient::runAttempt() {
         mTrackData->setTimestamp(TrackNames::CONNECT_WS_START, nowMs());
     }
     mConnectSuccess = false;
-    int timeoutSeconds = kDefaultConnectTimeoutSeconds;
-    mEngine->config()->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, timeoutSeconds);
-    mHandshakeDeadlineMs = nowMs() + static_cast<int64_t>(timeoutSeconds) * 1000;
+    // A time-out of none would drop every plain-ws connection before its challenge could come.
+    const int handshakeSeconds =
+        connectTimeoutSeconds() > 0 ? connectTimeoutSeconds() : kDefaultConnectTimeoutSeconds;
+    mHandshakeDeadlineMs = nowMs() + static_cast<int64_t>(handshakeSeconds) * 1000;
     // Set before the connection starts: a refusal the library reports at once clears it.
     mCallbackLoop = true;
     lws_context* context = initWsContext();
@@ -384,7 +383,8 @@ void WsClient::serviceLoop(lws_context* context) {
 void WsClient::checkHandshakeDeadline() {
     Lock lock(mMutex);
     if (mClientWsi && !usableLocked() && nowMs() > mHandshakeDeadlineMs) {
-        // Up but useless (no challenge, or none that builds): kept alive by pongs, it would never carry a push.
+        // Up but useless (no challenge, or none that builds): kept alive by pongs, it would never carry a
+        // push.
         Logger::log(Logger::ERROR_LEVEL, kTag, "handshake: timeout, drop the connection\n");
         mCallbackLoop = false;
     }
@@ -1013,6 +1013,12 @@ std::shared_ptr<Event> WsClient::buildGlobalConfig() {
 }
 
 // ---- Helpers
+
+int WsClient::connectTimeoutSeconds() {
+    int seconds = kDefaultConnectTimeoutSeconds;
+    mEngine->config()->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, seconds);
+    return seconds;
+}
 
 std::shared_ptr<StorageCapability> WsClient::storage() {
     return mEngine->find<StorageCapability>();

@@ -129,6 +129,8 @@ class WsClient : public ILongConnection {
     bool write(lws* wsi);
     std::shared_ptr<Event> buildGlobalConfig();
 
+    // "connection.connect_timeout": the start's wait, and each connection's time to become usable.
+    int connectTimeoutSeconds();
     std::shared_ptr<StorageCapability> storage();
     int64_t nowMs();
     // Tracking of the attempt: a new record under `requestId`, and the record's writes (nothing when off).

@@ -800,7 +800,8 @@ std::vector<ChallengeFault> challengeFaults() {
     Json::Value withheld;
     withheld["challenge"]["send"] = false;
     Json::Value wrongName;
-    wrongName["challenge"]["text"] = R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
+    wrongName["challenge"]["text"] =
+        R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
     Json::Value garbage;
     garbage["challenge"]["text"] = "garbage{";
     return {{"withheld", withheld}, {"wrong name", wrongName}, {"garbage", garbage}};
