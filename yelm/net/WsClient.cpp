@@ -707,6 +707,7 @@ void WsClient::onConnectionEstablished(lws* wsi) {
     Logger::log(Logger::INFO_LEVEL, kTag, "onConnectionEstablished\n");
     // Built before the lock: it reads the configuration and makes a message id.
     std::shared_ptr<Event> initEvent = mLiteCrypt ? nullptr : buildGlobalConfig();
+    bool tellHost = false;
     {
         Lock lock(mMutex);
         mHandshakeDone = false;
@@ -720,10 +721,11 @@ void WsClient::onConnectionEstablished(lws* wsi) {
                 mSendQueue.push_back(WsData::fromText(initEvent->toJsonString()));
             }
             Logger::log(Logger::INFO_LEVEL, kTag, "onConnectionEstablished:send init event\n");
+            tellHost = becameUsableLocked();
         }
     }
     if (!mLiteCrypt) {
-        onUsable();
+        onUsable(tellHost);
     }
     if (auto track = mEngine->find<TrackCapability>()) {
         track->loadTrackInfo();
@@ -743,17 +745,18 @@ void WsClient::onConnectionEstablished(lws* wsi) {
     }
 }
 
-void WsClient::onUsable() {
-    bool notify = false;
-    {
-        Lock lock(mMutex);
-        // The attempt counts as a success for the ping adaptation only once it was usable.
-        mConnectSuccess = true;
-        mConnectCount = 0;
-        notify = !mOpenWaiting;
-        mCond.notify_all();
-    }
-    if (notify) {
+bool WsClient::becameUsableLocked() {
+    // The attempt counts as a success for the ping adaptation only once it was usable.
+    mConnectSuccess = true;
+    mConnectCount = 0;
+    mCond.notify_all();
+    // Decided where the connection became usable: `open` sees it usable from here on and reports it itself
+    // exactly when it still waits.
+    return !mOpenWaiting;
+}
+
+void WsClient::onUsable(bool tellHost) {
+    if (tellHost) {
         Logger::log(Logger::INFO_LEVEL, kTag, "reconnected success, notify client\n");
         if (auto connection = mEngine->find<ConnectionCapability>()) {
             connection->onConnected();
@@ -858,11 +861,13 @@ void WsClient::readFinal(const std::shared_ptr<WsData>& message) {
     }
     if (!mHandshakeDone) {
         if (handshake(*decoded)) {
+            bool tellHost = false;
             {
                 Lock lock(mMutex);
                 mHandshakeDone = true;
+                tellHost = becameUsableLocked();
             }
-            onUsable();
+            onUsable(tellHost);
         } else {
             Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal:handshake failed\n");
         }

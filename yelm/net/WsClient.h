@@ -116,9 +116,11 @@ class WsClient : public ILongConnection {
     void onConnectionEstablished(lws* wsi);
     void onPeerClose(void* in, size_t len);
     void onClosed(lws* wsi, void* in, size_t len);
-    // The connection carries events now: resets the attempt count, tells the host (unless `open` still
-    // waits and does so itself) and wakes the engine.
-    void onUsable();
+    // Mutex held, in the section that made the connection usable: resets the attempt count and answers
+    // whether the host is to hear of it (not when `open` still waits: it reports the connection itself).
+    bool becameUsableLocked();
+    // After that section: tells the host when asked to, and wakes the engine.
+    void onUsable(bool tellHost);
     // Mutex held.
     bool usableLocked() const { return mClientWsi && (!mEstablishedEncrypted || mHandshakeDone); }
     // Drops a connection whose handshake missed its deadline.
