@@ -19,7 +19,8 @@ std::string AuthCapabilityImpl::onGetAuthCode() {
 }
 
 bool AuthCapabilityImpl::onGetToken(int authType, bool forceRefresh, std::string& token) {
-    token = mHost.AccessToken();
+    // A refused token is not presented again: a forced request asks the account service for a new one.
+    token = forceRefresh ? mHost.RefreshAccessToken() : mHost.AccessToken();
     if (forceRefresh) {
         mExpireAt.store(static_cast<int64_t>(std::time(nullptr)) + mHost.Lifetime());
     }

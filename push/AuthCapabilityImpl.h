@@ -1,6 +1,6 @@
 // The authorisation capability: serves the engine the access token of the last sign-in (held by the engine
-// host) and its expiry. A forced refresh yields the same token again; a new token comes only with the next
-// sign-in. The authorisation code is a configured value, handed to the engine only.
+// host) and its expiry. A forced refresh asks the account service for a new access token through the engine
+// host, and hands back the held one only when none comes. The authorisation code is a configured value, handed to the engine only.
 //
 // Thread safety: called on the long-connection and worker threads; the expiry is atomic and the token and
 // lifetime are read under the engine host's mutex.

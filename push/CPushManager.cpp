@@ -208,6 +208,24 @@ void CPushManager::GetAuthInfo(const sso::GetAccountInfoResult& result, const ss
     ModuleMessage(L"start Engine");
 }
 
+void CPushManager::RefreshAuthInfo(YelmEngine::RefreshDone done) {
+    sso::ISSOController* controller = mController.load();
+    if (controller == nullptr) {
+        done(false, std::string(), 0);
+        return;
+    }
+    const std::shared_ptr<const yelm::DeploymentSettings> settings = yelm::DeploymentSettings::current();
+    controller->RefreshAuthInfo(
+        [done](const sso::GetAccountInfoResult& result, const std::u16string&, sso::AuthInfo auth) {
+            ModuleMessage(L"RefreshAuthInfo, result: %d, access len: %d", result.code,
+                          static_cast<int>(auth.access_token.size()));
+            done(result.failed == 0 && result.code == 0 && !auth.access_token.empty(), auth.access_token,
+                 static_cast<int64_t>(auth.expires_in));
+        },
+        kServiceId, settings->oauthClientId(), settings->oauthClientSecret(), settings->oauthRedirectUrl(),
+        kPt);
+}
+
 void CPushManager::OnAccountLogin(bool /*flag*/) {
     ModuleMessage(L"OnAccountLogin");
     RequestServiceToken();

@@ -69,6 +69,9 @@ class CPushManager final : public INetworkChanged {
     void TryStartEngine(bool force);
     bool IsEngineStarted() const;
     void RegisterAccountConnectCallback(std::function<void()> callback);
+    // Asks the account service for a new access token of the signed-in account; `done` hears whether one
+    // came, the token and its lifetime (on the account channel's task, or at once while the pipe is down).
+    void RefreshAuthInfo(YelmEngine::RefreshDone done);
 
     void OnNetworkChanged(bool connected) override;
 

@@ -1,11 +1,14 @@
 #include "push/YelmEngine.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <fstream>
 #include <random>
 
 #include "platform/debug_out.h"
 #include "push/AuthCapabilityImpl.h"
+#include "push/CPushManager.h"
 #include "push/ClientLoggerHooker.h"
 #include "push/ConnectionCapabilityImpl.h"
 #include "push/ErrorCapabilityImpl.h"
@@ -59,12 +62,40 @@ bool ReadAsBool(const Json::Value& value, bool& out) {
     }
 }
 
+// The connection capability the engine gets: the push host's, and a usable connection also makes sure the
+// fan-out exists, so the pushes of an engine whose start gave up but whose connection came up later still
+// reach the clients.
+class HostConnectionCapability final : public yelm::ConnectionCapability {
+  public:
+    explicit HostConnectionCapability(std::function<void()> onConnected)
+        : mOnConnected(std::move(onConnected)) {}
+    void onConnected() override {
+        mImpl.onConnected();
+        mOnConnected();
+    }
+    void onDisconnected() override { mImpl.onDisconnected(); }
+    int getNetworkType() override { return mImpl.getNetworkType(); }
+    void onLastPackageSend(const std::string& eventId) override { mImpl.onLastPackageSend(eventId); }
+    void getNetworkName(std::string& name) override { mImpl.getNetworkName(name); }
+    int getWifiSignalLevel() override { return mImpl.getWifiSignalLevel(); }
+
+  private:
+    ConnectionCapabilityImpl mImpl;
+    const std::function<void()> mOnConnected;
+};
+
 }  // namespace
 
 YelmEngine& YelmEngine::Instance() {
     // Never destroyed: the push pipe's threads and a running engine's threads may call it until the process
     // has gone.
-    static YelmEngine* instance = new YelmEngine(Options{});
+    static YelmEngine* instance = new YelmEngine([] {
+        Options options;
+        options.refreshToken = [](RefreshDone done) {
+            kord::CPushManager::Instance().RefreshAuthInfo(std::move(done));
+        };
+        return options;
+    }());
     return *instance;
 }
 
@@ -98,22 +129,28 @@ bool YelmEngine::initEngine(const EngineStartParams& params) {
     const bool result = StartEngine(engine);
     Logger::log(Logger::DEBUG_LEVEL, kLogTag, "initEngine, result: %d", result ? 1 : 0);
     if (result) {
-        bool create = false;
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            create = !mFanOut;
-        }
-        if (create && mOptions.makeFanOut) {
-            std::unique_ptr<PushPipeHelper> fanOut = mOptions.makeFanOut();
-            if (fanOut) {
-                fanOut->CreatePushServer();
-                // Only starts make the fan-out, and they are serialised by mInitMutex.
-                std::lock_guard<std::mutex> lock(mMutex);
-                mFanOut = std::move(fanOut);
-            }
-        }
+        EnsureFanOut();
     }
     return result;
+}
+
+void YelmEngine::EnsureFanOut() {
+    std::lock_guard<std::mutex> creation(mFanOutMutex);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mFanOut) {
+            return;
+        }
+    }
+    if (!mOptions.makeFanOut) {
+        return;
+    }
+    std::unique_ptr<PushPipeHelper> fanOut = mOptions.makeFanOut();
+    if (fanOut) {
+        fanOut->CreatePushServer();
+        std::lock_guard<std::mutex> lock(mMutex);
+        mFanOut = std::move(fanOut);
+    }
 }
 
 void YelmEngine::LoadConfig() {
@@ -157,9 +194,10 @@ void YelmEngine::LoadConfig() {
 
 std::shared_ptr<yelm::Engine> YelmEngine::BuildEngine(const EngineStartParams& params) {
     {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mAccessToken = params.accessToken;
-        mLifetimeSeconds = params.lifetimeSeconds;
+        std::lock_guard<std::mutex> lock(mCredentials->mutex);
+        mCredentials->accessToken = params.accessToken;
+        mCredentials->lifetimeSeconds = params.lifetimeSeconds;
+        ++mCredentials->build;
     }
 
     auto clientInfo = std::make_shared<yelm::Settings::ClientInfo>();
@@ -206,7 +244,7 @@ bool YelmEngine::StartEngine(const std::shared_ptr<yelm::Engine>& engine) {
     engine->registerCapability(std::make_shared<YelmAdapter::InstructionCapabilityImpl>(*this));
     engine->registerCapability(std::make_shared<AuthCapabilityImpl>(*this));
     engine->registerCapability(std::make_shared<StorageCapabilityImpl>(mOptions.storageDirectory));
-    engine->registerCapability(std::make_shared<ConnectionCapabilityImpl>());
+    engine->registerCapability(std::make_shared<HostConnectionCapability>([this] { EnsureFanOut(); }));
     engine->registerCapability(std::make_shared<YelmAdapter::ErrorCapabilityImpl>());
     const bool result = engine->start();
     platform::DebugOutput(result ? "====> Engine started" : "====> ERROR: failed to start Engine");
@@ -258,13 +296,53 @@ void YelmEngine::HandlePushInstruction(const std::shared_ptr<yelm::Instruction>&
 }
 
 std::string YelmEngine::AccessToken() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mAccessToken;
+    std::lock_guard<std::mutex> lock(mCredentials->mutex);
+    return mCredentials->accessToken;
 }
 
 int64_t YelmEngine::Lifetime() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mLifetimeSeconds;
+    std::lock_guard<std::mutex> lock(mCredentials->mutex);
+    return mCredentials->lifetimeSeconds;
+}
+
+std::string YelmEngine::RefreshAccessToken() const {
+    if (!mOptions.refreshToken) {
+        return AccessToken();
+    }
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;  // GUARDED_BY(mutex)
+    };
+    auto wait = std::make_shared<Wait>();
+    uint64_t build = 0;
+    {
+        std::lock_guard<std::mutex> lock(mCredentials->mutex);
+        build = mCredentials->build;
+    }
+    std::shared_ptr<Credentials> credentials = mCredentials;
+    Logger::log(Logger::INFO_LEVEL, kLogTag, "RefreshAccessToken: asking the account service");
+    mOptions.refreshToken([wait, credentials, build](bool ok, const std::string& token, int64_t lifetime) {
+        if (ok && !token.empty()) {
+            std::lock_guard<std::mutex> lock(credentials->mutex);
+            // A sign-in since brought a token of its own.
+            if (credentials->build == build) {
+                credentials->accessToken = token;
+                credentials->lifetimeSeconds = lifetime;
+            }
+        }
+        std::lock_guard<std::mutex> lock(wait->mutex);
+        wait->done = true;
+        wait->cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(wait->mutex);
+    if (!wait->cv.wait_for(lock, std::chrono::milliseconds(kTokenRefreshWaitMs),
+                           [&] { return wait->done; })) {
+        Logger::log(Logger::WARN_LEVEL, kLogTag,
+                    "RefreshAccessToken: no answer in time, the held token is used");
+    }
+    lock.unlock();
+    return AccessToken();
 }
 
 int YelmEngine::EnvironmentNumber() const {

@@ -3,9 +3,10 @@
 //
 // At every start it reads config.json beside the host executable ("env", "log"), fills a new engine
 // configuration and client information, creates a new engine (OAuth, type 1), installs the engine log file
-// when "log" is true, registers its capabilities and starts the engine. The first successful start also
-// creates the push fan-out and its pipe server, which then serve for the life of the process. It keeps the
-// access token and its lifetime of the last sign-in, which the authorisation capability serves to the engine.
+// when "log" is true, registers its capabilities and starts the engine. The first successful start (or the
+// first usable connection of an engine whose start gave up) also creates the push fan-out and its pipe
+// server, which then serve for the life of the process. It keeps the access token and its lifetime of the
+// last sign-in (or of a refresh the engine forced since), which the authorisation capability serves.
 //
 // Threads: initEngine runs on the account pipe's dispatch task; StopEngine on a host thread or a logout
 // dispatch task; Restart on the connectivity thread; HandlePushInstruction on the engine's
@@ -42,6 +43,10 @@ class YelmEngine {
     using EngineFactory = std::function<std::shared_ptr<yelm::Engine>(
         std::shared_ptr<yelm::YelmConfig>, std::shared_ptr<yelm::Settings::ClientInfo>, int authType)>;
     using FanOutFactory = std::function<std::unique_ptr<PushPipeHelper>()>;
+    // The answer to a token refresh: whether a new access token came, the token and its lifetime.
+    using RefreshDone = std::function<void(bool ok, const std::string& accessToken, int64_t lifetimeSeconds)>;
+    // Asks the account service for a new access token; `done` runs once, on any thread, maybe at once.
+    using TokenRefresher = std::function<void(RefreshDone done)>;
     // Where the files are and what makes the engine and the fan-out; tests replace them.
     struct Options {
         // Where config.json and the engine log file are.
@@ -50,7 +55,12 @@ class YelmEngine {
         std::string storageDirectory = platform::CurrentDirectory();
         EngineFactory makeEngine = &yelm::Engine::create;
         FanOutFactory makeFanOut = [] { return std::make_unique<PushPipeHelper>(); };
+        // Empty: a forced refresh hands back the sign-in's token.
+        TokenRefresher refreshToken;
     };
+    // How long a forced token request waits for the account service's answer; a later answer still
+    // replaces the token for the next request.
+    static constexpr int kTokenRefreshWaitMs = 3000;
 
     static constexpr const char kConfigFileName[] = "config.json";
     static constexpr const char kLogTag[] = "[custom]---YelmEngine";
@@ -75,9 +85,12 @@ class YelmEngine {
     // Every instruction of namespace "General": a "General.Push" goes to the fan-out once it exists.
     void HandlePushInstruction(const std::shared_ptr<yelm::Instruction>& instruction);
 
-    // Of the last build.
+    // Of the last build (or of a refresh since).
     std::string AccessToken() const;
     int64_t Lifetime() const;
+    // Asks the account service for a new access token for the current build, waits for it a bounded time
+    // and answers the token to use: the new one, or the one held when none came. Called on engine threads.
+    std::string RefreshAccessToken() const;
 
     // What the last config.json reading left; for tests.
     int EnvironmentNumber() const;
@@ -90,6 +103,9 @@ class YelmEngine {
     std::shared_ptr<yelm::Engine> BuildEngine(const EngineStartParams& params);
     bool StartEngine(const std::shared_ptr<yelm::Engine>& engine);
     std::shared_ptr<yelm::Engine> CurrentEngine() const;
+    // Makes the fan-out and its pipe server unless they exist: after a successful start, and when a
+    // connection of the engine has become usable (also after a start that gave up).
+    void EnsureFanOut();
     // Drops a copy of the engine taken by an engine thread without ever dropping the last reference there.
     void LetGoOnEngineThread(std::shared_ptr<yelm::Engine>& engine);
     // Destroys the engines handed over by engine threads; never called on an engine thread.
@@ -101,9 +117,19 @@ class YelmEngine {
     int mEnvironment = 0;     // GUARDED_BY(mInitMutex)
     bool mLogSwitch = false;  // GUARDED_BY(mInitMutex)
 
+    // The token and its lifetime; shared with refresh answers that may come after this object has gone.
+    struct Credentials {
+        std::mutex mutex;
+        std::string accessToken;      // GUARDED_BY(mutex); a credential: never logged
+        int64_t lifetimeSeconds = 0;  // GUARDED_BY(mutex)
+        uint64_t build = 0;           // GUARDED_BY(mutex); a refresh answer applies to its own build only
+    };
+    const std::shared_ptr<Credentials> mCredentials = std::make_shared<Credentials>();
+
+    // Serialises the fan-out's creation; taken before mMutex. Not mInitMutex: the first connection is
+    // reported inside a start.
+    std::mutex mFanOutMutex;
     mutable std::mutex mMutex;
-    std::string mAccessToken;                 // GUARDED_BY(mMutex)
-    int64_t mLifetimeSeconds = 0;             // GUARDED_BY(mMutex)
     std::shared_ptr<yelm::Engine> mEngine;    // GUARDED_BY(mMutex)
     std::unique_ptr<PushPipeHelper> mFanOut;  // GUARDED_BY(mMutex); set once, freed at destruction
     std::vector<std::shared_ptr<yelm::Engine>> mRetired;  // GUARDED_BY(mMutex)

@@ -609,6 +609,12 @@ bool TestCloud::dropConnection(int conn) const {
     return command(r);
 }
 
+bool TestCloud::resetConnection(int conn) const {
+    Json::Value r = request("reset_connection");
+    setConn(r, conn);
+    return command(r);
+}
+
 Json::Value TestCloud::connections() const {
     Json::Value answer = call(request("connections"));
     return answer["ok"].isBool() && answer["ok"].asBool() ? answer["connections"] : Json::Value();

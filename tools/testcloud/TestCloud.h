@@ -119,6 +119,8 @@ class TestCloud {
     // Close frame with a code (and reason); dropConnection() ends the TCP connection without one.
     bool closeConnection(int code = 1000, const std::string& reason = "", int conn = 0) const;
     bool dropConnection(int conn = 0) const;
+    // Ends the connection with a TCP reset.
+    bool resetConnection(int conn = 0) const;
     // The open WebSocket connections: [{"conn","path","mode","port_kind",...}].
     Json::Value connections() const;
     // Events after since (all types when types is empty), oldest first; null on failure.

@@ -117,6 +117,15 @@ def cmd_close(cloud, request):
     return {"conn": session.id}
 
 
+def cmd_reset_connection(cloud, request):
+    """Ends an open connection with a TCP reset (no close frame, no FIN)."""
+    session = _session(cloud, request)
+    session.log("close", by="server_reset", code=None)
+    session.closing = True
+    session.conn.reset()
+    return {"conn": session.id}
+
+
 def cmd_connections(cloud, request):
     return {"connections": [s.describe() for s in sorted(cloud.sessions.values(), key=lambda s: s.id)]}
 
@@ -154,6 +163,7 @@ COMMANDS = {
     "get_options": cmd_get_options, "queue_upgrade": cmd_queue_upgrade, "queue_http": cmd_queue_http,
     "set_http": cmd_set_http, "send": cmd_send, "close": cmd_close, "connections": cmd_connections,
     "events": cmd_events, "wait": cmd_wait, "tokens": cmd_tokens, "shutdown": cmd_shutdown,
+    "reset_connection": cmd_reset_connection,
 }
 
 

@@ -64,7 +64,7 @@ class NullLongConnection final : public ILongConnection {
     void reconnect() override {}
     void disconnect() override {}
     bool isConnected() override { return false; }
-    void send(std::shared_ptr<WsData> /*data*/) override {}
+    bool send(std::shared_ptr<WsData> /*data*/) override { return false; }
     void switchToWssMode() override {}
 };
 
@@ -343,8 +343,24 @@ bool EngineImpl::start() {
         createAuthProvider();
     }
     const bool connected = mLongConnection->open();
-    mAvailable = connected;
+    {
+        // The connection keeps trying after a start that gave up; one that came up since counts.
+        std::lock_guard<std::mutex> availability(mAvailabilityMutex);
+        mAvailable = connected || mLongConnection->isUsable();
+    }
+    mEventManager->wake();
     return connected;
+}
+
+void EngineImpl::onConnectionUsable() {
+    {
+        std::lock_guard<std::mutex> availability(mAvailabilityMutex);
+        if (mReleased) {
+            return;
+        }
+        mAvailable = true;
+    }
+    mEventManager->wake();
 }
 
 void EngineImpl::releaseOnce() {
@@ -353,6 +369,7 @@ void EngineImpl::releaseOnce() {
         if (mReleased) {
             return;
         }
+        std::lock_guard<std::mutex> availability(mAvailabilityMutex);
         mAvailable = false;
         mReleased = true;
     }

@@ -128,9 +128,13 @@ class EngineImpl final : public Engine {
     // Every HTTP request the engine's threads make carries this; `release` cancels it first.
     const std::shared_ptr<HttpCancel>& getHttpCancel() const { return mHttpCancel; }
 
-    // Started and its first connection came up: read without a lock by the managers' threads.
+    // Started and its first connection came up (also later, after a start that gave up): read without a lock
+    // by the managers' threads.
     bool isAvailable() const { return mAvailable.load(); }
     bool isReleased() const { return mReleased.load(); }
+    // The long connection has become usable: a start that gave up waiting still makes the engine available
+    // then, and the event manager sends what waits. Called on the long-connection thread.
+    void onConnectionUsable();
     // The calling thread is one of this engine's threads.
     bool isEngineThread() const;
 
@@ -156,6 +160,9 @@ class EngineImpl final : public Engine {
     std::mutex mMainMutex;
     std::mutex mCapabilityMutex;
     std::atomic<bool> mAvailable{false};
+    // Orders the writes of mAvailable and mReleased against a connection that becomes usable; taken after
+    // mMainMutex, before the long connection's mutex.
+    std::mutex mAvailabilityMutex;
     const std::shared_ptr<YelmConfig> mConfig;
     const std::shared_ptr<Settings::ClientInfo> mClientInfo;
     const std::string mDeviceId;

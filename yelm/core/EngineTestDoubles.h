@@ -167,14 +167,20 @@ class FakeLongConnection : public ILongConnection {
         });
     }
     bool isConnected() override { return state.get().connected; }
-    void send(std::shared_ptr<WsData> data) override {
+    bool send(std::shared_ptr<WsData> data) override {
+        bool taken = false;
         state.update([&](State& s) {
-            if (s.connected) {
+            taken = s.connected && s.refuseSends == 0;
+            if (s.connected && s.refuseSends > 0) {
+                --s.refuseSends;
+            }
+            if (taken) {
                 s.sent.push_back(std::move(data));
             } else {
                 ++s.dropped;
             }
         });
+        return taken;
     }
     void switchToWssMode() override {
         state.update([](State& s) { ++s.wssSwitches; });
@@ -234,6 +240,8 @@ class FakeLongConnection : public ILongConnection {
         int disconnects = 0;
         int wssSwitches = 0;
         int dropped = 0;
+        // The next sends refused on a connected connection, as when it went between the check and the send.
+        int refuseSends = 0;
         std::vector<std::shared_ptr<WsData>> sent;
     };
     Watched<State> state;

@@ -114,14 +114,30 @@ void EventManager::post(const std::shared_ptr<Event>& event) {
         item->type = UPLOAD_EVENT;
         item->event = event;
         mThread.items(held).push_back(std::move(item));
+        mWoken = true;
     }
     mThread.notifyAll();
     mEngine->getTimeoutManager().addEvent(event);
 }
 
 bool EventManager::queueItem(std::shared_ptr<UploadItem> item) {
-    mThread.push(std::move(item), true);
+    {
+        QueueThreadBase::Lock held = mThread.lock();
+        if (mThread.running(held)) {
+            mThread.items(held).push_back(std::move(item));
+            mWoken = true;
+        }
+    }
+    mThread.notifyAll();
     return true;
+}
+
+void EventManager::wake() {
+    {
+        QueueThreadBase::Lock held = mThread.lock();
+        mWoken = true;
+    }
+    mThread.notifyAll();
 }
 
 bool EventManager::postData(std::shared_ptr<std::vector<uint8_t>> data) {
@@ -146,10 +162,17 @@ void EventManager::queueLoop() {
         if (!mThread.running()) {
             break;
         }
-        // The connection state is read under the long connection's own mutex alone.
-        if (!mEngine->isAvailable() || !connection.isConnected()) {
+        // Events go out only on a usable connection (in plain-ws mode, once the challenge is answered), so
+        // nothing overtakes the handshake's frames. The state is read again under this mutex (before the long
+        // connection's), and a post, a usable connection or a started engine sets mWoken under it too: no
+        // change between the read and the wait is missed. The timed wait stays as a backstop.
+        auto usable = [this, &connection]() { return mEngine->isAvailable() && connection.isUsable(); };
+        if (!usable()) {
             QueueThreadBase::Lock held = mThread.lock();
-            mThread.waitFor(held, kIdleWaitMs, []() { return false; });
+            if (!mWoken && !usable()) {
+                mThread.waitFor(held, kIdleWaitMs, [this]() { return mWoken; });
+            }
+            mWoken = false;
             continue;
         }
         std::shared_ptr<UploadItem> item;
@@ -186,17 +209,25 @@ void EventManager::queueLoop() {
             item = std::move(items.front());
             items.pop_front();
         }
-        sendItem(item);
+        if (!sendItem(item)) {
+            // The connection went (or is not usable yet) between the check and the send: the event waits
+            // at the front for the next usable connection, so it goes out once and in order.
+            QueueThreadBase::Lock held = mThread.lock();
+            if (mThread.running(held)) {
+                mThread.items(held).push_front(std::move(item));
+            }
+        }
     }
     Logger::log(Logger::DEBUG_LEVEL, kTag, "queueLoop: end\n");
 }
 
-void EventManager::sendItem(const std::shared_ptr<UploadItem>& item) {
+bool EventManager::sendItem(const std::shared_ptr<UploadItem>& item) {
     if (item->type == UPLOAD_EVENT) {
-        sendEvent(item->event);
-    } else {
-        sendAudio(item);
+        return sendEvent(item->event);
     }
+    // Audio that missed its connection belongs to a recognition the reconnection ends anyway.
+    sendAudio(item);
+    return true;
 }
 
 void EventManager::sendAudio(const std::shared_ptr<UploadItem>& item) {
@@ -241,9 +272,9 @@ void EventManager::makeStopCapture(const std::string& speechEventId) {
     mEngine->getTrackManager().trackInstruction0(instruction);
 }
 
-void EventManager::sendEvent(const std::shared_ptr<Event>& event) {
+bool EventManager::sendEvent(const std::shared_ptr<Event>& event) {
     if (!event) {
-        return;
+        return true;
     }
     recordEvent(event);
     const auto& header = event->getHeader();
@@ -275,9 +306,7 @@ void EventManager::sendEvent(const std::shared_ptr<Event>& event) {
     }
     // Rendered when it was queued; the cached text is only read here.
     const std::shared_ptr<std::string>& text = event->toJsonString();
-    if (text) {
-        connection.send(WsData::fromText(text));
-    }
+    return !text || connection.send(WsData::fromText(text));
 }
 
 void EventManager::recordEvent(const std::shared_ptr<Event>& event) {

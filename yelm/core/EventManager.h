@@ -64,13 +64,16 @@ class EventManager {
     void clear();
     // After a reconnection: drops the audio and the stream end of a recognition left at the queue's front.
     void removeUnfinishedAsr();
+    // Ends the thread's wait for the engine or the connection: the state it waits for may have changed.
+    void wake();
     void release();
 
   private:
     void queueLoop();
-    void sendItem(const std::shared_ptr<UploadItem>& item);
+    // False when the connection did not take the event: it goes back to the queue's front.
+    bool sendItem(const std::shared_ptr<UploadItem>& item);
     void sendAudio(const std::shared_ptr<UploadItem>& item);
-    void sendEvent(const std::shared_ptr<Event>& event);
+    bool sendEvent(const std::shared_ptr<Event>& event);
     void makeStopCapture(const std::string& speechEventId);
     void recordEvent(const std::shared_ptr<Event>& event);
     bool queueItem(std::shared_ptr<UploadItem> item);
@@ -85,6 +88,8 @@ class EventManager {
     std::string mSpeechEventId;                                  // GUARDED_BY(mThread's mutex)
     std::map<std::string, std::shared_ptr<Event>> mDialogTable;  // GUARDED_BY(mThread's mutex)
     int64_t mIdleStart = 0;                                      // event manager thread only
+    // A post or a change of the engine or connection state since the thread last looked.
+    bool mWoken = false;  // GUARDED_BY(mThread's mutex)
     QueueThread<std::shared_ptr<UploadItem>> mThread;
 };
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "yelm/base/TextUtils.h"
 #include "yelm/core/EngineTestDoubles.h"
 #include "yelm/core/ManualClock.h"
 #include "yelm/core/TimeoutManager.h"
 #include "yelm/spec/MessageBuilder.h"
+#include "yelm/spec/Nlp/NlpPayloads.h"
 #include "yelm/spec/SpeechRecognizer/SpeechRecognizerPayloads.h"
 #include "yelm/spec/SpeechSynthesizer/SpeechSynthesizerPayloads.h"
 #include "yelm/spec/System/SystemPayloads.h"
@@ -97,6 +99,53 @@ std::vector<Bytes> sentBinaries(FakeLongConnection& connection) {
 
 bool awaitSentCount(FakeLongConnection& connection, size_t n) {
     return connection.state.waitFor([n](const FakeLongConnection::State& s) { return s.sent.size() >= n; });
+}
+
+// An event the connection did not take waits at the queue's front for the next try: out once, in order.
+TEST(EventManagerEvents, ARefusedEventIsSentOnceAndInOrderLater) {
+    EngineBuilder builder;
+    std::shared_ptr<EngineImpl> engine = builder.started();
+    ASSERT_TRUE(engine->isAvailable());
+    builder.longConnection->state.update([](FakeLongConnection::State& s) { s.refuseSends = 2; });
+    ASSERT_TRUE(engine->postEvent(makeEvent<Nlp::Request>("e1")));
+    ASSERT_TRUE(engine->postEvent(makeEvent<Nlp::Request>("e2")));
+    ASSERT_TRUE(builder.longConnection->awaitText("Nlp.Request", "e2"));
+    std::vector<std::string> ids;
+    for (const std::string& text : builder.longConnection->texts()) {
+        Json::Value json;
+        ASSERT_TRUE(TextUtils::text2json(text, json));
+        ids.push_back(json["header"]["id"].asString());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"e1", "e2"}));
+    engine->release();
+}
+
+// No idle wait ends by time here: the event goes out only because a state change ended the wait.
+TEST(EventManagerEvents, AUsableConnectionEndsTheIdleWait) {
+    auto clock = std::make_shared<ManualClock>();
+    EngineBuilder builder;
+    builder.clock = clock;
+    std::shared_ptr<EngineImpl> engine = builder.make();
+    engine->registerCapability(builder.instructions);
+    builder.longConnection->state.update([](FakeLongConnection::State& s) { s.openConnects = false; });
+    EXPECT_FALSE(engine->start());
+    EXPECT_FALSE(engine->isAvailable());
+    engine->getEventManager().post(makeEvent<Nlp::Request>("e1"));
+
+    // The connection that kept trying after the start came up.
+    builder.longConnection->setConnected(true);
+    engine->onConnectionUsable();
+    EXPECT_TRUE(engine->isAvailable());
+    ASSERT_TRUE(builder.longConnection->awaitText("Nlp.Request", "e1"));
+
+    builder.longConnection->setConnected(false);
+    ASSERT_TRUE(engine->postEvent(makeEvent<Nlp::Request>("e2")));
+    builder.longConnection->setConnected(true);
+    engine->onConnectionUsable();
+    ASSERT_TRUE(builder.longConnection->awaitText("Nlp.Request", "e2"));
+    engine->release();
+    engine->onConnectionUsable();
+    EXPECT_FALSE(engine->isAvailable()) << "a released engine stays released";
 }
 
 TEST(EventManagerAudio, RawAudioSkipsTheEncoderAndSurvivesTheReconnectionCleanUp) {

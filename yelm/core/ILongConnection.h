@@ -24,8 +24,9 @@ class ILongConnection {
     virtual ~ILongConnection() = default;
 
     // Starts the connection thread and waits, at most "connection.connect_timeout" seconds, for the first
-    // connection (and, in plain-ws mode, its challenge handshake). On failure it posts the provider's last
-    // error, or 40010006 "sdk connect failed", to the instruction manager and answers false.
+    // usable connection (in plain-ws mode, its challenge handshake done). On failure it posts the provider's
+    // last error, or 40010006 "sdk connect failed", to the instruction manager and answers false; the thread
+    // keeps trying with the back-off until `close`.
     virtual bool open() = 0;
     // Stops the thread and drops every queued frame; returns after the thread has ended.
     virtual void close() = 0;
@@ -35,8 +36,11 @@ class ILongConnection {
     virtual void disconnect() = 0;
     // The connection handle is set (read under the long connection's mutex).
     virtual bool isConnected() = 0;
-    // Queues one frame for the wire; dropped, with a log line, when the connection has gone.
-    virtual void send(std::shared_ptr<WsData> data) = 0;
+    // The connection carries events: connected and, in plain-ws mode, its challenge answered.
+    virtual bool isUsable() { return isConnected(); }
+    // Queues one frame for the wire behind the connection's own first frames; false (the frame dropped, with
+    // a log line) when no usable connection takes it.
+    virtual bool send(std::shared_ptr<WsData> data) = 0;
     // Uses the wss URL without transport encryption from the next attempt on, and remembers that for a while.
     virtual void switchToWssMode() = 0;
 };

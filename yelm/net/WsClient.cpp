@@ -149,26 +149,37 @@ bool WsClient::isConnected() {
     return mClientWsi != nullptr;
 }
 
-void WsClient::send(std::shared_ptr<WsData> data) {
+bool WsClient::isUsable() {
+    Lock lock(mMutex);
+    return usableLocked();
+}
+
+bool WsClient::send(std::shared_ptr<WsData> data) {
     if (!data) {
-        return;
+        return true;
     }
     const bool binary = data->type == WsDataType::BINARY;
     Logger::log(Logger::INFO_LEVEL, kTag, "send: %s\n", binary ? "binary" : "text");
     if (binary && (!data->binary || data->binary->empty())) {
         Logger::log(Logger::INFO_LEVEL, kTag, "send:skip empty pack\n");
-        return;
+        return true;
     }
     Lock lock(mMutex);
     if (!mClientWsi) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "send: drop data when disconnected\n");
-        return;
+        return false;
+    }
+    if (!usableLocked()) {
+        // The handshake's frames go first; the caller keeps the frame for the usable connection.
+        Logger::log(Logger::WARN_LEVEL, kTag, "send: handshake not done, not taken\n");
+        return false;
     }
     mSendQueue.push_back(std::move(data));
     // Under the mutex: the loop clears mContext under it before destroying the context.
     if (mContext) {
         lws_cancel_service(mContext);
     }
+    return true;
 }
 
 void WsClient::switchToWssMode() {
@@ -192,14 +203,13 @@ bool WsClient::connect(Lock& held) {
     mForceRefreshToken = false;
     mConnectCount = 0;
     mConnectedOnce = false;
+    mOpenWaiting = true;
     mWsThread = std::thread([this] { mEngine->runAsEngineThread([this] { wsLoop(); }); });
 
-    int timeoutSeconds = kDefaultConnectTimeoutSeconds;
-    mEngine->config()->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, timeoutSeconds);
     Clock& clock = mEngine->clock();
-    const int64_t deadline = clock.nowMs() + static_cast<int64_t>(timeoutSeconds) * 1000;
-    // Up, and in plain-ws mode with its challenge answered; or the thread has stopped by itself.
-    auto ready = [this] { return !mWsLoop || (mClientWsi && (!mEstablishedEncrypted || mHandshakeDone)); };
+    const int64_t deadline = clock.nowMs() + static_cast<int64_t>(connectTimeoutSeconds()) * 1000;
+    // Usable; or the thread has stopped by itself.
+    auto ready = [this] { return !mWsLoop || usableLocked(); };
     bool timedOut = false;
     while (!ready()) {
         clock.waitFor(held, mCond, kConnectWaitSliceMs, ready);
@@ -209,15 +219,22 @@ bool WsClient::connect(Lock& held) {
             break;
         }
     }
-    if (!timedOut && mClientWsi) {
+    // Decided under mMutex: a connection usable from here on is the thread's to report.
+    mOpenWaiting = false;
+    if (!timedOut && mWsLoop && usableLocked()) {
         Logger::log(Logger::INFO_LEVEL, kTag, "connect: ok\n");
         if (auto connection = mEngine->find<ConnectionCapability>()) {
             connection->onConnected();
         }
         return true;
     }
-    // Nothing more is tried until the next open.
-    release(held);
+    if (!mWsLoop) {
+        // Stopped for good (headers that never fit): nothing more is tried until the next open.
+        release(held);
+    } else {
+        // The service would otherwise stay off until something unrelated reopened it.
+        Logger::log(Logger::WARN_LEVEL, kTag, "connect: keeps reconnecting in the background\n");
+    }
     Logger::log(Logger::ERROR_LEVEL, kTag, "connect: failed\n");
     std::shared_ptr<YelmError> error;
     if (auto provider = mEngine->authProvider()) {
@@ -304,6 +321,10 @@ void WsClient::runAttempt() {
         mTrackData->setTimestamp(TrackNames::CONNECT_WS_START, nowMs());
     }
     mConnectSuccess = false;
+    // A time-out of none would drop every plain-ws connection before its challenge could come.
+    const int handshakeSeconds =
+        connectTimeoutSeconds() > 0 ? connectTimeoutSeconds() : kDefaultConnectTimeoutSeconds;
+    mHandshakeDeadlineMs = nowMs() + static_cast<int64_t>(handshakeSeconds) * 1000;
     // Set before the connection starts: a refusal the library reports at once clears it.
     mCallbackLoop = true;
     lws_context* context = initWsContext();
@@ -333,6 +354,7 @@ void WsClient::serviceLoop(lws_context* context) {
         if (lws_service(context, 0) < 0) {
             break;
         }
+        checkHandshakeDeadline();
         lws* wsi = nullptr;
         {
             Lock lock(mMutex);
@@ -357,6 +379,16 @@ void WsClient::serviceLoop(lws_context* context) {
     Lock lock(mMutex);
     mClientWsi = nullptr;
     mSendQueue.clear();
+}
+
+void WsClient::checkHandshakeDeadline() {
+    Lock lock(mMutex);
+    if (mClientWsi && !usableLocked() && nowMs() > mHandshakeDeadlineMs) {
+        // Up but useless (no challenge, or none that builds): kept alive by pongs, it would never carry a
+        // push.
+        Logger::log(Logger::ERROR_LEVEL, kTag, "handshake: timeout, drop the connection\n");
+        mCallbackLoop = false;
+    }
 }
 
 void WsClient::waitBeforeReconnect() {
@@ -676,14 +708,13 @@ void WsClient::onConnectionEstablished(lws* wsi) {
     Logger::log(Logger::INFO_LEVEL, kTag, "onConnectionEstablished\n");
     // Built before the lock: it reads the configuration and makes a message id.
     std::shared_ptr<Event> initEvent = mLiteCrypt ? nullptr : buildGlobalConfig();
+    bool tellHost = false;
     {
         Lock lock(mMutex);
-        mConnectSuccess = true;
         mHandshakeDone = false;
         mForceRefreshToken = false;
         mClientWsi = wsi;
         mEstablishedEncrypted = mLiteCrypt != nullptr;
-        mConnectCount = 0;
         mCond.notify_all();
         if (!mLiteCrypt) {
             mSendQueue.clear();
@@ -691,13 +722,11 @@ void WsClient::onConnectionEstablished(lws* wsi) {
                 mSendQueue.push_back(WsData::fromText(initEvent->toJsonString()));
             }
             Logger::log(Logger::INFO_LEVEL, kTag, "onConnectionEstablished:send init event\n");
+            tellHost = becameUsableLocked();
         }
     }
-    if (mConnectedOnce) {
-        Logger::log(Logger::INFO_LEVEL, kTag, "reconnected success, notify client\n");
-        if (auto connection = mEngine->find<ConnectionCapability>()) {
-            connection->onConnected();
-        }
+    if (!mLiteCrypt) {
+        onUsable(tellHost);
     }
     if (auto track = mEngine->find<TrackCapability>()) {
         track->loadTrackInfo();
@@ -715,6 +744,26 @@ void WsClient::onConnectionEstablished(lws* wsi) {
             mTrackData->finish();
         }
     }
+}
+
+bool WsClient::becameUsableLocked() {
+    // The attempt counts as a success for the ping adaptation only once it was usable.
+    mConnectSuccess = true;
+    mConnectCount = 0;
+    mCond.notify_all();
+    // Decided where the connection became usable: `open` sees it usable from here on and reports it itself
+    // exactly when it still waits.
+    return !mOpenWaiting;
+}
+
+void WsClient::onUsable(bool tellHost) {
+    if (tellHost) {
+        Logger::log(Logger::INFO_LEVEL, kTag, "reconnected success, notify client\n");
+        if (auto connection = mEngine->find<ConnectionCapability>()) {
+            connection->onConnected();
+        }
+    }
+    mEngine->onConnectionUsable();
 }
 
 void WsClient::onPeerClose(void* in, size_t len) {
@@ -813,9 +862,13 @@ void WsClient::readFinal(const std::shared_ptr<WsData>& message) {
     }
     if (!mHandshakeDone) {
         if (handshake(*decoded)) {
-            Lock lock(mMutex);
-            mHandshakeDone = true;
-            mCond.notify_all();
+            bool tellHost = false;
+            {
+                Lock lock(mMutex);
+                mHandshakeDone = true;
+                tellHost = becameUsableLocked();
+            }
+            onUsable(tellHost);
         } else {
             Logger::log(Logger::ERROR_LEVEL, kTag, "readFinal:handshake failed\n");
         }
@@ -963,6 +1016,12 @@ std::shared_ptr<Event> WsClient::buildGlobalConfig() {
 }
 
 // ---- Helpers
+
+int WsClient::connectTimeoutSeconds() {
+    int seconds = kDefaultConnectTimeoutSeconds;
+    mEngine->config()->getInt(YelmConfig::Connection::CONNECT_TIMEOUT, seconds);
+    return seconds;
+}
 
 std::shared_ptr<StorageCapability> WsClient::storage() {
     return mEngine->find<StorageCapability>();

@@ -21,6 +21,13 @@
 // capability is called with mMutex held, `onConnected` for a start's first connection with the caller's
 // locks and mMutex held, for later reconnections with neither. `release` gives mMutex up while it joins.
 //
+// Usable: a connection carries events only once it is up and, in plain-ws mode, its challenge answered;
+// `send` refuses frames before that, so nothing overtakes the handshake's own frames. Every connection must
+// become usable within "connection.connect_timeout" of its attempt's start or it is dropped and retried with
+// the back-off; the attempt count returns to 0, and the host hears `onConnected`, only when it is usable.
+// When `open` gives up at its deadline, the thread keeps trying in the background until a connection is
+// usable or the engine is released, and that later success reaches the host as a reconnection does.
+//
 // Waits never lose a wake-up: the back-off and notify waits test the running flag and a reconnect request
 // under mMutex, so a `close` or `reconnect` that arrives while the thread is busy ends the next wait at once.
 #pragma once
@@ -81,7 +88,8 @@ class WsClient : public ILongConnection {
     void reconnect() override;
     void disconnect() override;
     bool isConnected() override;
-    void send(std::shared_ptr<WsData> data) override;
+    bool isUsable() override;
+    bool send(std::shared_ptr<WsData> data) override;
     void switchToWssMode() override;
 
     // The library's protocol callback; `user` is the WsClient of the connection.
@@ -108,12 +116,23 @@ class WsClient : public ILongConnection {
     void onConnectionEstablished(lws* wsi);
     void onPeerClose(void* in, size_t len);
     void onClosed(lws* wsi, void* in, size_t len);
+    // Mutex held, in the section that made the connection usable: resets the attempt count and answers
+    // whether the host is to hear of it (not when `open` still waits: it reports the connection itself).
+    bool becameUsableLocked();
+    // After that section: tells the host when asked to, and wakes the engine.
+    void onUsable(bool tellHost);
+    // Mutex held.
+    bool usableLocked() const { return mClientWsi && (!mEstablishedEncrypted || mHandshakeDone); }
+    // Drops a connection whose handshake missed its deadline.
+    void checkHandshakeDeadline();
     void onReceive(lws* wsi, void* in, size_t len);
     void readFinal(const std::shared_ptr<WsData>& message);
     bool handshake(const std::string& text);
     bool write(lws* wsi);
     std::shared_ptr<Event> buildGlobalConfig();
 
+    // "connection.connect_timeout": the start's wait, and each connection's time to become usable.
+    int connectTimeoutSeconds();
     std::shared_ptr<StorageCapability> storage();
     int64_t nowMs();
     // Tracking of the attempt: a new record under `requestId`, and the record's writes (nothing when off).
@@ -139,6 +158,10 @@ class WsClient : public ILongConnection {
     // GUARDED_BY(mMutex)
     bool mEstablishedEncrypted = false;
     std::deque<std::shared_ptr<WsData>> mSendQueue;  // GUARDED_BY(mMutex)
+    // `open` waits for the first usable connection and tells the host itself. GUARDED_BY(mMutex)
+    bool mOpenWaiting = false;
+    // The current attempt's connection must be usable by then (ms); connection thread only.
+    int64_t mHandshakeDeadlineMs = 0;
 
     // Written by `connect` before the thread starts and by the long-connection thread after.
     bool mConnectedOnce = false;

@@ -53,6 +53,9 @@ class WsClientEngine {
     // received synthesis audio belongs to.
     virtual void removeUnfinishedAsr() = 0;
     virtual std::string getSpeechEventId() = 0;
+    // The connection has just become usable (it carries events now); called on the long-connection thread
+    // with no lock of the long connection held.
+    virtual void onConnectionUsable() {}
     // Null when the engine tracks nothing.
     virtual ITrackManager* trackManager() = 0;
 

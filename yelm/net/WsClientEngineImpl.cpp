@@ -59,6 +59,10 @@ std::string WsClientEngineImpl::getSpeechEventId() {
     return mEngine.getEventManager().getSpeechEventId();
 }
 
+void WsClientEngineImpl::onConnectionUsable() {
+    mEngine.onConnectionUsable();
+}
+
 ITrackManager* WsClientEngineImpl::trackManager() {
     return &mEngine.getTrackManager();
 }

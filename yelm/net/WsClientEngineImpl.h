@@ -28,6 +28,7 @@ class WsClientEngineImpl : public WsClientEngine {
     void postError(const std::shared_ptr<YelmError>& error) override;
     void removeUnfinishedAsr() override;
     std::string getSpeechEventId() override;
+    void onConnectionUsable() override;
     ITrackManager* trackManager() override;
     EngineParts parts() override;
     LiteCryptHooks liteCryptHooks() override;

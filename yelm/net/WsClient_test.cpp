@@ -754,7 +754,7 @@ TEST_F(WsClientTest, KeepAliveTypeOneWaitsForAReconnect) {
     EXPECT_FALSE(waitAccepted(since).isNull());
 }
 
-TEST_F(WsClientTest, ASilentCloudMakesOpenFailWithTheProvidersError) {
+TEST_F(WsClientTest, ASilentCloudMakesOpenFailWithTheProvidersErrorAndTheRetriesGoOn) {
     Json::Value options;
     options["challenge"]["send"] = false;
     ASSERT_TRUE(cloud->setOptions(options));
@@ -762,23 +762,91 @@ TEST_F(WsClientTest, ASilentCloudMakesOpenFailWithTheProvidersError) {
     WsClient& ws = make();
     const int64_t since = cloud->lastSeq();
     EXPECT_FALSE(ws.open());
-    EXPECT_FALSE(ws.isConnected());
+    EXPECT_FALSE(ws.isUsable());
     {
         std::lock_guard<std::mutex> lock(engine->mutex);
         ASSERT_EQ(engine->errors.size(), 1u);
         EXPECT_EQ(engine->errors[0]->code, 40010006);
         EXPECT_EQ(engine->errors[0]->message, "sdk connect failed");
     }
-    // The connection was up but never ready; after the failure nothing more is tried.
+    // The useless connection is dropped and the next attempt follows the back-off; once the cloud answers,
+    // the host hears of the connection as of a reconnection.
     Json::Value accepted = waitAccepted(since);
     ASSERT_FALSE(accepted.isNull());
-    EXPECT_TRUE(waitFor(upgradeMatch(), accepted["seq"].asInt64(), milliseconds(1500)).isNull());
+    ASSERT_FALSE(waitAccepted(accepted["seq"].asInt64()).isNull());
+    EXPECT_EQ(engine->connection->connectedCount(), 0);
+    ASSERT_TRUE(cloud->reset());
+    Json::Value ack;
+    ack["type"] = "challenge_ack";
+    ack["ok"] = true;
+    ASSERT_FALSE(waitFor(ack, since, seconds(30)).isNull());
+    ASSERT_TRUE(engine->connection->waitConnected(1));
+    EXPECT_TRUE(ws.isUsable());
 
     engine->provider->setLastError(std::make_shared<YelmError>(401, "client provide empty token!!!"));
+    ASSERT_TRUE(cloud->setOptions(options));
     EXPECT_FALSE(ws.open());
     std::lock_guard<std::mutex> lock(engine->mutex);
     ASSERT_EQ(engine->errors.size(), 2u);
     EXPECT_EQ(engine->errors[1]->code, 401);
+}
+
+struct ChallengeFault {
+    const char* name;
+    Json::Value options;
+};
+
+std::vector<ChallengeFault> challengeFaults() {
+    Json::Value withheld;
+    withheld["challenge"]["send"] = false;
+    Json::Value wrongName;
+    wrongName["challenge"]["text"] =
+        R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
+    Json::Value garbage;
+    garbage["challenge"]["text"] = "garbage{";
+    return {{"withheld", withheld}, {"wrong name", wrongName}, {"garbage", garbage}};
+}
+
+// A later connection whose challenge never comes right is dropped at the deadline and retried with the
+// back-off; the host hears "connected" only for the usable one, and nothing is sent before its handshake.
+TEST_F(WsClientTest, ALaterConnectionWithoutAGoodChallengeIsDroppedAndRetried) {
+    engine->config()->setInt(YelmConfig::Connection::CONNECT_TIMEOUT, 2);
+    WsClient& ws = make();
+    ASSERT_TRUE(ws.open());
+    int disconnects = 0;
+    for (const ChallengeFault& fault : challengeFaults()) {
+        SCOPED_TRACE(fault.name);
+        const int connected = engine->connection->connectedCount();
+        ASSERT_TRUE(cloud->setOptions(fault.options));
+        const int64_t since = cloud->lastSeq();
+        ASSERT_TRUE(cloud->closeConnection(1011));
+        ASSERT_TRUE(engine->connection->waitDisconnected(++disconnects));
+        Json::Value accepted = waitAccepted(since, "ws");
+        ASSERT_FALSE(accepted.isNull());
+        EXPECT_FALSE(ws.isUsable());
+        EXPECT_FALSE(ws.send(WsData::fromText(std::make_shared<std::string>("{}"))));
+        // Dropped by the client within the deadline (2 s from the attempt's start, checked each second).
+        Json::Value closed;
+        closed["type"] = "close";
+        closed["conn"] = accepted["conn"];
+        Json::Value close = waitFor(closed, accepted["seq"].asInt64(), seconds(6));
+        ASSERT_FALSE(close.isNull());
+        EXPECT_NE(close["by"].asString(), "server");
+        ASSERT_TRUE(engine->connection->waitDisconnected(++disconnects));
+        EXPECT_EQ(engine->connection->connectedCount(), connected);
+
+        ASSERT_TRUE(cloud->reset());
+        Json::Value ack;
+        ack["type"] = "challenge_ack";
+        ack["ok"] = true;
+        ASSERT_FALSE(waitFor(ack, close["seq"].asInt64(), seconds(15)).isNull());
+        ASSERT_TRUE(engine->connection->waitConnected(connected + 1));
+        Json::Value anyIn;
+        anyIn["type"] = "frame";
+        anyIn["dir"] = "in";
+        Json::Value first = waitFor(anyIn, close["seq"].asInt64());
+        EXPECT_EQ(first["name"].asString(), "Settings.ConnectionChallengeAck");
+    }
 }
 
 TEST_F(WsClientTest, HeadersThatDoNotFitStopTheConnectionForGood) {

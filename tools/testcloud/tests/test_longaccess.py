@@ -295,6 +295,16 @@ class WssTest(LongAccessBase):
                         await self.recv(ws)
                     self.assertEqual(ws.close_code, code)
 
+    async def test_reset_of_an_open_connection(self):
+        since = self.cloud.last_seq()
+        async with self.connect(self.wss_url, [("Authorization", AUTH)]) as ws:
+            self.cloud.wait({"type": "upgrade", "answer.status": 101}, since)
+            self.cloud.call("reset_connection")
+            with self.assertRaises(ConnectionClosed):
+                await self.recv(ws)
+            self.assertEqual(ws.close_code, 1006)
+        self.assertEqual(self.cloud.wait({"type": "close"}, since)["by"], "server_reset")
+
     async def test_client_close_code_is_recorded(self):
         async with self.connect(self.wss_url, [("Authorization", AUTH)]) as ws:
             await ws.close(code=4321, reason="done")
