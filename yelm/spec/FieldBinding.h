@@ -33,8 +33,9 @@
 namespace yelm {
 
 // fromJson's visitor: applies each field's reader to the member under its key until one fails. Given a
-// document the caller gives up (Payload::fromJsonTaking), raw JSON values are moved out of it; given a read-only
-// one, only the raw JSON values are copied, never the whole input, so nested objects read in place at any depth.
+// document the caller gives up (Payload::fromJsonTaking), raw JSON values are moved out of it; given a
+// read-only one, only the raw JSON values are copied, never the whole input, so nested objects read in place
+// at any depth.
 class FieldReader {
   public:
     explicit FieldReader(const Json::Value& in) : mIn(in) {}

@@ -8,6 +8,7 @@
 
 #include "yelm/base/TextUtils.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/testing/FuzzSeeds.h"
 #include "yelm/spec/testing/LogCapture.h"
 
 namespace yelm::System {
@@ -41,6 +42,7 @@ void expectCases(const std::vector<Case>& cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.input);
         std::shared_ptr<Payload> payload;
         ASSERT_TRUE(createPayload(NAMESPACE, c.name, payload));
+        testing::recordSeed(NAMESPACE, c.name, c.input);
         EXPECT_EQ(c.ok, payload->fromJson(parse(c.input)));
         EXPECT_EQ(c.written, render(*payload));
     }
@@ -70,6 +72,21 @@ TEST(SystemPayloadsTest, NewObjectsWriteTheirRequiredFields) {
          R"({"database_name":"","property_name":"","property_type":"Int"})"},
         {"Theme", "{}", true, "{}"},
         {"TruncationNotification", "{}", false, R"({"received_bytes":0,"received_stream_finished":false})"},
+    });
+}
+
+TEST(SystemPayloadsTest, RequiredFieldsRead) {
+    expectCases({
+        {"Abort", R"({"reason":"user"})", true, R"({"reason":"user"})"},
+        {"ChangeVoiceAssistantLogo", R"({"name":"n","sha1":"s","url":"u"})", true,
+         R"({"name":"n","sha1":"s","url":"u"})"},
+        {"ChangeVoiceAssistantLogo", R"({"name":"n","sha1":1,"url":"u"})", false,
+         R"({"name":"n","sha1":"","url":""})"},
+        {"EventRoute", R"({"id":"route-9"})", true, R"({"id":"route-9"})"},
+        {"SetProperty", R"({"name":"volume","value":"3"})", true, R"({"name":"volume","value":"3"})"},
+        {"SetProperty", R"({"name":"volume","value":3})", false, R"({"name":"volume","value":""})"},
+        {"Sleep", R"({"duration":-2147483648})", true, R"({"duration":-2147483648})"},
+        {"Sleep", R"({"duration":-2147483649})", false, R"({"duration":0})"},
     });
 }
 

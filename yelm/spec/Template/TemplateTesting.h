@@ -11,6 +11,7 @@
 #include "yelm/base/Logger.h"
 #include "yelm/spec/Payload.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/testing/FuzzSeeds.h"
 #include "yelm/spec/testing/LogCapture.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -78,6 +79,7 @@ inline void expectCards(const std::vector<CardCase>& cases) {
         SCOPED_TRACE(c.name + (" " + c.input));
         std::shared_ptr<Payload> card;
         ASSERT_TRUE(createPayload("Template", c.name, card));
+        ::yelm::testing::recordSeed("Template", c.name, c.input);
         {
             LogCapture logs(Logger::WARN_LEVEL);
             EXPECT_EQ(c.ok, card->fromJson(parse(c.input)));

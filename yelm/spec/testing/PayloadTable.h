@@ -16,6 +16,7 @@
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/Payload.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/testing/FuzzSeeds.h"
 #include "yelm/spec/testing/LogCapture.h"
 
 namespace yelm::testing {
@@ -53,6 +54,7 @@ inline void expectRows(const std::string& ns, const std::vector<Row>& rows) {
         SCOPED_TRACE(ns + "." + row.name);
         std::shared_ptr<Payload> created;
         ASSERT_TRUE(createPayload(ns, row.name, created));
+        recordSeed(ns, row.name, row.payload);
         const std::string header = std::string(R"("name":")") + row.name + R"(","namespace":")" + ns + '"';
         const std::string payload = std::string(R"("payload":)") + row.payload + '}';
         switch (std::toupper(static_cast<unsigned char>(row.kind))) {
@@ -108,6 +110,7 @@ inline void expectCases(const std::string& ns, const std::vector<Case>& cases) {
         SCOPED_TRACE(ns + "." + c.name + " " + c.input);
         std::shared_ptr<Payload> payload;
         ASSERT_TRUE(createPayload(ns, c.name, payload));
+        recordSeed(ns, c.name, c.input);
         EXPECT_EQ(c.ok, payload->fromJson(parse(c.input)));
         EXPECT_EQ(c.written, render(*payload));
     }
