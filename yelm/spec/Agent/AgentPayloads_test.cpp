@@ -136,7 +136,7 @@ TEST(AgentPayloadsTest, ForwardWithoutAnInstruction) {
 }
 
 TEST(AgentPayloadsTest, ConvertersAndNames) {
-    testing::expectLiterals<Target>(3);
+    testing::expectLiterals<Target>({"UNKNOWN", "TV", "REMOTE_CONTROLLER"});
     EXPECT_EQ(Target{0}, targetFromString("tv"));
     EXPECT_EQ("REMOTE_CONTROLLER", targetToString(Target{2}));
     EXPECT_EQ("Agent.Forward", Forward::FULL_NAME);

@@ -83,7 +83,7 @@ TEST(ApplicationPayloadsTest, RegisteredClassesRoundTrip) {
             {"SimulateClickV0", 'I',
              R"({"contact_slots":{"name":"n","raw_name":"rn"},"directive":"d","hints":"h","is_final_round":)"
              R"(false,)"
-             R"("nodes":[{"id":1}],"rcmd_list":[3,1,2],"type":"WECHAT"})"},
+             R"("nodes":[{"id":1}],"rcmd_list":[7],"type":"WECHAT"})"},
             {"State", 'C',
              R"({"app_state":{"support_smart_app":true},"cp_state":{"cp_level":"AGGREGATE","cps":["a","b"]},)"
              R"("current_music_player_pkg":"p","current_music_player_version":"v","current_tone_id":"t1",)"

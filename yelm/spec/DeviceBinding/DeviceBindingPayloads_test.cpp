@@ -83,7 +83,7 @@ TEST(DeviceBindingPayloadsTest, DeviceResult) {
     DeviceResult device;
     ASSERT_TRUE(device.fromJson(parse(R"({"friendly_name":"a","distance":"NEAR"})")));
     EXPECT_EQ(Distance{2}, device.distance.value());
-    testing::expectLiterals<Distance>(4);
+    testing::expectLiterals<Distance>({"UNKNOWN", "IMMEDIATE", "NEAR", "FAR"});
 
     // A null element, as code may leave it, is written as null.
     ScanDeviceState state;

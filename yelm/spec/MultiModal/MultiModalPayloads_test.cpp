@@ -23,7 +23,7 @@ TEST(MultiModalPayloadsTest, RegisteredClassesRoundTrip) {
             {"EyeContactRecognizeResult", 'E', R"({"results":[{"has_face":true,"is_eye_open":false}]})"},
             {"ImageStreamFinished", 'e', "{}"},
             {"ImageStreamStarted", 'E',
-             R"({"decode":"HUMAN_DETECTION","format":"PNG","height":480,"width":640})"},
+             R"({"decode":"HUMAN_DETECTION","format":"PNG","height":7,"width":7})"},
             {"Switch", 'I', R"({"operations":[{"enabled":true,"name":"EYE_CONTACT_WAKEUP"}]})"},
             {"VisionRecognizeAggregateResult", 'E',
              R"({"faces":[{"age":30,"distance":80}],"gesture":{"type":"OK"},)"
@@ -113,11 +113,12 @@ TEST(MultiModalPayloadsTest, NestedTypes) {
 }
 
 TEST(MultiModalPayloadsTest, Converters) {
-    testing::expectLiterals<FeatureName>(2);
-    testing::expectLiterals<GestureType>(6);
-    testing::expectLiterals<ImageFormat>(2);
-    testing::expectLiterals<DecodeType>(1);
-    testing::expectLiterals<RecognizeType>(3);
+    testing::expectLiterals<FeatureName>({"EYE_CONTACT_WAKEUP", "MORNING_GREET"});
+    testing::expectLiterals<GestureType>(
+        {"INVALID", "OK", "FAST_BACKWARD", "FAST_FORWARD", "STOP", "THUMS_UP"});
+    testing::expectLiterals<ImageFormat>({"JPEG", "PNG"});
+    testing::expectLiterals<DecodeType>({"HUMAN_DETECTION"});
+    testing::expectLiterals<RecognizeType>({"UNKNOWN", "FACE", "GESTURE"});
     EXPECT_EQ("HUMAN_DETECTION", decodeTypeToString(DecodeType{0}));
     EXPECT_EQ(FeatureName{1}, featureNameFromString("MORNING_GREET"));
     EXPECT_EQ(FeatureName{0}, featureNameFromString("UNKNOWN"));

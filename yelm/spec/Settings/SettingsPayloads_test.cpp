@@ -23,7 +23,7 @@ using testing::render;
 TEST(SettingsPayloadsTest, EveryRegisteredClassRoundTripsThroughItsMessage) {
     const std::vector<testing::Row> rows = {
         {"AuthorizationUpdated", 'E', R"({"authorization":["Bearer-len-12","dev"]})"},
-        {"ConnectionChallenge", 'I', R"({"aes_token":"k","challenge":"c-1","token_expires_in":600})"},
+        {"ConnectionChallenge", 'I', R"({"aes_token":"k","challenge":"c-1","token_expires_in":7})"},
         {"ConnectionChallengeAck", 'E', R"({"challenge_md5":"0cc175b9c0f1b6a831c399e269772661"})"},
         {"GlobalConfig", 'E',
          R"({"asr":{"format":{"bits":16,"channel":1,"codec":"OPUS","opus_frame_size":20,"rate":16000},"lang":"zh",)"
@@ -252,20 +252,13 @@ TEST(SettingsPayloadsTest, Converters) {
     EXPECT_EQ("URL", ttsAudioTypeToString(TtsAudioType{2}));
 }
 
-template <class E>
-void expectRoundTrip(size_t count) {
-    EXPECT_EQ(count, enumLiterals(E{}).size());
-    for (size_t i = 0; i < count; ++i) {
-        EXPECT_EQ(E(i), enumFromText<E>(enumToText(E(i)))) << enumToText(E(i));
-    }
-}
-
 TEST(SettingsPayloadsTest, EveryLiteralRoundTrips) {
-    expectRoundTrip<PlayerType>(3);
-    expectRoundTrip<PlayerSource>(7);
-    expectRoundTrip<SDKLanguage>(3);
-    expectRoundTrip<TVLicense>(3);
-    expectRoundTrip<TtsAudioType>(3);
+    testing::expectLiterals<PlayerType>({"UNKNOWN", "AUDIO", "VIDEO"});
+    testing::expectLiterals<PlayerSource>(
+        {"UNKNOWN", "AUTO", "QQ_MUSIC", "KW_MUSIC", "TELMUK_MUSIC", "NETEASE_MUSIC", "KUGOU_MUSIC"});
+    testing::expectLiterals<SDKLanguage>({"JAVA", "CPP", "C"});
+    testing::expectLiterals<TVLicense>({"UNKNOWN", "ICNTV", "GITV"});
+    testing::expectLiterals<TtsAudioType>({"UNKNOWN", "STREAM", "URL"});
 }
 
 TEST(SettingsPayloadsTest, NameConstants) {

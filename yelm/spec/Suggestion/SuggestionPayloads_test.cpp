@@ -134,8 +134,10 @@ TEST(SuggestionPayloadsTest, RichSkillSuggestionNeedsItsObjects) {
 }
 
 TEST(SuggestionPayloadsTest, Converters) {
-    testing::expectLiterals<SuggestQueryType>(8);
-    testing::expectLiterals<UITemplate>(3);
+    testing::expectLiterals<SuggestQueryType>({"UNKNOWN", "PRIMARY_INTENTION", "MULTI_INTENTION",
+                                               "SUGGEST_QUERY", "REWRITE_QUERY", "THIRD_PARTY",
+                                               "COMPLETE_QUERY", "COMMERCIAL"});
+    testing::expectLiterals<UITemplate>({"UNKNOWN", "NORMAL", "BIG_CARD"});
     EXPECT_EQ(SuggestQueryType{6}, suggestQueryTypeFromString("COMPLETE_QUERY"));
     EXPECT_EQ("BIG_CARD", uiTemplateToString(UITemplate{2}));
     EXPECT_EQ("Suggestion.UploadExposeQueries", UploadExposeQueries::FULL_NAME);

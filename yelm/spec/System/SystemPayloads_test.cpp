@@ -10,6 +10,7 @@
 #include "yelm/spec/PayloadRegistry.h"
 #include "yelm/spec/testing/FuzzSeeds.h"
 #include "yelm/spec/testing/LogCapture.h"
+#include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::System {
 namespace {
@@ -225,24 +226,20 @@ TEST(SystemPayloadsTest, Converters) {
     EXPECT_EQ("", electricTypeToString(ElectricType{-1}));
 }
 
-template <class E>
-void expectRoundTrip(size_t count) {
-    EXPECT_EQ(count, enumLiterals(E{}).size());
-    for (size_t i = 0; i < count; ++i) {
-        EXPECT_EQ(E(i), enumFromText<E>(enumToText(E(i)))) << enumToText(E(i));
-    }
-}
-
 TEST(SystemPayloadsTest, EveryLiteralRoundTrips) {
-    expectRoundTrip<ConnectState>(6);
-    expectRoundTrip<ElectricType>(3);
-    expectRoundTrip<BluetoothDeviceType>(4);
-    expectRoundTrip<Scenario>(8);
-    expectRoundTrip<DiagnoseType>(3);
-    expectRoundTrip<Env>(3);
-    expectRoundTrip<PowerOperation>(7);
-    expectRoundTrip<PropertyType>(4);
-    expectRoundTrip<SceneCategory>(1);
+    testing::expectLiterals<ConnectState>({"UNKNOWN", "DEVICE_CONNECT_DISCONNECT", "DEVICE_CONNECT_NORMAL",
+                                           "DEVICE_CONNECT_LOW_BATTERY", "DEVICE_CONNECT_UPDATE",
+                                           "DEVICE_CONNECT_WAIT"});
+    testing::expectLiterals<ElectricType>({"UNKNOWN", "R", "L"});
+    testing::expectLiterals<BluetoothDeviceType>({"UNKNOWN", "OTHER", "EARPHONE", "SOUND_BOX"});
+    testing::expectLiterals<Scenario>({"HOTEL", "GOVERNMENT", "SCHOOL", "HOSPITAL", "FACTORY", "RESTAURANT",
+                                       "ENTERTAINMENT", "ENTERPRISE"});
+    testing::expectLiterals<DiagnoseType>({"UNKNOWN", "CLIENT", "SERVER"});
+    testing::expectLiterals<Env>({"PRODUCTION", "PREVIEW", "PREVIEW4TEST"});
+    testing::expectLiterals<PowerOperation>(
+        {"UNKNOWN", "BOOT", "REBOOT", "SLEEP", "HIBERNATE", "SHUTDOWN", "CANCEL_SHUTDOWN"});
+    testing::expectLiterals<PropertyType>({"Int", "Long", "String", "Float"});
+    testing::expectLiterals<SceneCategory>({"INPUT_METHOD"});
 }
 
 TEST(SystemPayloadsTest, NameConstants) {

@@ -108,6 +108,7 @@ inline void expectNestedRows(const std::vector<NestedRow>& rows) {
         std::shared_ptr<Payload> object = row.make();
         EXPECT_TRUE(object->fromJson(parse(row.payload)));
         EXPECT_EQ(row.payload, render(*object));
+        ::yelm::testing::expectWidths(row.make, row.payload);
     }
     EXPECT_EQ(0u, logs.size());
 }

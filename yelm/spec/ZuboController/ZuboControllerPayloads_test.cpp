@@ -120,9 +120,9 @@ TEST(ZuboControllerPayloadsTest, NestedTypes) {
 }
 
 TEST(ZuboControllerPayloadsTest, Converters) {
-    testing::expectLiterals<OperateDevice>(3);
-    testing::expectLiterals<Operation>(5);
-    testing::expectLiterals<OfflineAction>(2);
+    testing::expectLiterals<OperateDevice>({"UNKNOWN", "CAMERA", "SOUNDBOX_LAMP_EFFECT"});
+    testing::expectLiterals<Operation>({"UNKNOWN", "OPEN", "CLOSE", "ZOOM_IN", "ZOOM_OUT"});
+    testing::expectLiterals<OfflineAction>({"QUERY", "OPERATE"});
     EXPECT_EQ(OfflineAction{1}, offlineActionFromString("OPERATE"));
     EXPECT_EQ(OfflineAction{0}, offlineActionFromString("UNKNOWN"));
     EXPECT_EQ("ZOOM_OUT", operationToString(Operation{4}));
