@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "yelm/spec/Alerts/AlertsTypes.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::Alerts {
@@ -161,6 +162,15 @@ TEST(AlertsPayloadsTest, Converters) {
     EXPECT_EQ("MONDAY_TO_FRIDAY", circleToString(Circle{4}));
     EXPECT_EQ(DateType{0}, dateTypeFromString("UNKNOWN"));
     EXPECT_EQ("Alerts.SetTODO", SetTODO::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(AlertsWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AlertItem", testing::make<AlertItem>,
+         R"({"advance_reminder":7,"circle":"UNKNOWN","datetime":"","id":"","repeat_ringing":7,"status":"UNKNOWN","type":"UNKNOWN","volume":7})"},
+        {"ReminderParam", testing::make<ReminderParam>, R"({"cycle_count":7})"},
+    });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "yelm/spec/Application/ApplicationApps.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::Application {
@@ -106,6 +107,15 @@ TEST(ApplicationPayloadsTest, RegisteredClassesRoundTrip) {
             {"VoiceWakeupState", 'C', R"({"is_open":true,"last_close_time":1700000000000,"type":"TYPE_A"})"},
             {"WholeHousePlay", 'i', "{}"},
         });
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(ApplicationWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AppItem", testing::make<AppItem>, R"({"framework_version":7,"pkg_name":"","version_code":7})"},
+        {"CheckAppFailedItem", testing::make<CheckAppFailedItem>, R"({"cur_version":7,"pkg_name":""})"},
+        {"CheckAppItem", testing::make<CheckAppItem>, R"({"min_version":7,"pkg_name":""})"},
+    });
 }
 
 }  // namespace

@@ -260,5 +260,24 @@ TEST(AutoControllerPayloadsTest, Converters) {
     EXPECT_EQ("AutoController.TurnUp", TurnUp::FULL_NAME);
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(AutoControllerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"SetSunroofStepless", testing::make<SetSunroofStepless>, R"({"value":7})"},
+        {"SetSunshade", testing::make<SetSunshade>, R"({"value":7})"},
+        {"SetACWindSpeed", testing::make<SetACWindSpeed>, R"({"value":7})"},
+        {"SetSeatWindSpeed", testing::make<SetSeatWindSpeed>, R"({"value":7})"},
+        {"AdjustBrightness", testing::make<AdjustBrightness>, R"({"identifier":"","name":"","value":7})"},
+        {"AdjustHeight", testing::make<AdjustHeight>, R"({"identifier":"","name":"","value":7})"},
+        {"AdjustSunroofStepless", testing::make<AdjustSunroofStepless>, R"({"value":7})"},
+        {"AdjustSunshade", testing::make<AdjustSunshade>, R"({"value":7})"},
+        {"AdjustACTemperature", testing::make<AdjustACTemperature>, R"({"decimal_value":0.5,"value":7})"},
+        {"AdjustSeatTemperature", testing::make<AdjustSeatTemperature>, R"({"decimal_value":0.5,"value":7})"},
+        {"AdjustACWindSpeed", testing::make<AdjustACWindSpeed>, R"({"value":7})"},
+        {"AdjustSeatWindSpeed", testing::make<AdjustSeatWindSpeed>, R"({"value":7})"},
+        {"SetSeatTemperature", testing::make<SetSeatTemperature>, R"({"decimal_value":0.5,"value":7})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::AutoController

@@ -142,5 +142,12 @@ TEST(CommonTypesTest, EveryLiteralRoundTrips) {
     testing::expectLiterals<Template::LengthType>({"LONG", "SHORT"});
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(CommonWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"LoadmoreInfo", testing::make<LoadmoreInfo>, R"({"delta":7})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::Common

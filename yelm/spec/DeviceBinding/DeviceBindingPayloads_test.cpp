@@ -93,5 +93,12 @@ TEST(DeviceBindingPayloadsTest, DeviceResult) {
     EXPECT_FALSE(createPayload(NAMESPACE, "DeviceResult", payload));
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(DeviceBindingWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"DeviceResult", testing::make<DeviceResult>, R"({"beacon_count":7,"friendly_name":""})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::DeviceBinding

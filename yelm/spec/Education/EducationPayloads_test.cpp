@@ -96,5 +96,12 @@ TEST(EducationPayloadsTest, Converters) {
     EXPECT_EQ("Education.EduShowSearchPage", EduShowSearchPage::FULL_NAME);
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(EducationWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"EduVideoSearchItem", testing::make<EduVideoSearchItem>, R"({"index":7})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::Education

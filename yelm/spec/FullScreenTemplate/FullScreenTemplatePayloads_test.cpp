@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "yelm/spec/FullScreenTemplate/DialoguePages.h"
+#include "yelm/spec/FullScreenTemplate/DictionaryPages.h"
+#include "yelm/spec/FullScreenTemplate/WeatherFragment.h"
 #include "yelm/spec/Template/WeatherCards.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -250,6 +253,15 @@ TEST(FullScreenTemplatePayloadsTest, Converters) {
     EXPECT_EQ(DictionaryType{0}, dictionaryTypeFromString("SENTENCE"));
     EXPECT_EQ(UIType{0}, uiTypeFromString("SCENE"));
     EXPECT_EQ("FullScreenTemplate.TranslationDialog", TranslationDialog::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(FullScreenTemplateWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"WeatherFragmentData", testing::make<WeatherFragmentData>, R"({"offset":7,"type":"DAY"})"},
+        {"H5WordItem", testing::make<H5WordItem>, R"({"color":7,"font_size":7,"text":""})"},
+        {"TTS", testing::make<TTS>, R"({"length":7})"},
+    });
 }
 
 }  // namespace

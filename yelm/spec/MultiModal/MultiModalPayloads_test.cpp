@@ -126,5 +126,13 @@ TEST(MultiModalPayloadsTest, Converters) {
     EXPECT_EQ("MultiModal.VisionRecognizeAggregateResult", VisionRecognizeAggregateResult::FULL_NAME);
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(MultiModalWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"FaceParam", testing::make<FaceParam>,
+         R"({"age":7,"distance":7,"eye_left_x":7,"eye_left_y":7,"eye_right_x":7,"eye_right_y":7})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::MultiModal

@@ -74,5 +74,13 @@ TEST(PlaybackControllerPayloadsTest, Converters) {
     EXPECT_EQ("PlaybackController.StopAfter", StopAfter::FULL_NAME);
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(PlaybackControllerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"FastForward", testing::make<FastForward>, R"({"speed":0.5})"},
+        {"Rewind", testing::make<Rewind>, R"({"speed":0.5})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::PlaybackController

@@ -10,6 +10,7 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/Settings/SettingsTypes.h"
 #include "yelm/spec/testing/LogCapture.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -278,6 +279,18 @@ TEST(SettingsPayloadsTest, NameConstants) {
         std::shared_ptr<Payload> none;
         EXPECT_FALSE(createPayload(NAMESPACE, nested, none)) << nested;
     }
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(SettingsWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AsrTuningParams", testing::make<AsrTuningParams>, R"({"max_audio_seconds":7})"},
+        {"AudioFormat", testing::make<AudioFormat>, R"({"bits":7,"channel":7,"opus_frame_size":7,"rate":7})"},
+        {"PreAsrConfig", testing::make<PreAsrConfig>, R"({"track":7})"},
+        {"SDKConfig", testing::make<SDKConfig>, R"({"lang":"JAVA","version":7})"},
+        {"TtsConfig", testing::make<TtsConfig>, R"({"volume":7})"},
+        {"TtsTuningParams", testing::make<TtsTuningParams>, R"({"rate":7,"speed":7,"tone":7})"},
+    });
 }
 
 }  // namespace

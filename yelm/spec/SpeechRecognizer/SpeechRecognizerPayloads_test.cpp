@@ -275,5 +275,15 @@ TEST(SpeechRecognizerPayloadsTest, Converters) {
     EXPECT_EQ("SpeechRecognizer.StopCapture", StopCapture::FULL_NAME);
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(SpeechRecognizerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"RecognizeTranslationParam", testing::make<RecognizeTranslationParam>,
+         R"({"dest_lang":"","retranslation_rate":0.5})"},
+        {"RecognizeTranslationResult", testing::make<RecognizeTranslationResult>,
+         R"({"dest_lang":"","dest_text":"","need_update":false,"seg_id":7})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::SpeechRecognizer

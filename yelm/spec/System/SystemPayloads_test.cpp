@@ -248,5 +248,21 @@ TEST(SystemPayloadsTest, NameConstants) {
     EXPECT_EQ("System.BluetoothDeviceInfo", BluetoothDeviceInfo::FULL_NAME);  // named, yet not registered
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(SystemWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AutoLock", testing::make<AutoLock>, R"({"delay":7})"},
+        {"BluetoothDeviceElectricInfo", testing::make<BluetoothDeviceElectricInfo>,
+         R"({"electric_value":7})"},
+        {"DeviceScreen", testing::make<DeviceScreen>, R"({"brightness":7})"},
+        {"DeviceVolume", testing::make<DeviceVolume>, R"({"media":7,"voice_assistant":7})"},
+        {"Exception", testing::make<Exception>, R"({"code":7,"http_status_code":7,"message":""})"},
+        {"Power", testing::make<Power>, R"({"delay":7,"operation":"UNKNOWN"})"},
+        {"Sleep", testing::make<Sleep>, R"({"duration":7})"},
+        {"TruncationNotification", testing::make<TruncationNotification>,
+         R"({"received_bytes":7,"received_stream_finished":false})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::System

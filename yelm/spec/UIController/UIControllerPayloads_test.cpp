@@ -175,5 +175,12 @@ TEST(UIControllerPayloadsTest, Converters) {
     EXPECT_EQ("UIController.InteractionEntityInfo", InteractionEntityInfo::FULL_NAME);
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(UIControllerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"InteractionControl", testing::make<InteractionControl>, R"({"id":"","number":7,"operation":[]})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::UIController

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "yelm/spec/Video/VideoTypes.h"
 #include "yelm/spec/testing/LogCapture.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -264,6 +265,14 @@ TEST(VideoPayloadsTest, Converters) {
     testing::expectLiterals<Template::GradientOrientation>(
         {"TOPRIGHT_BOTTOMLEFT", "TOPLEFT_BOTTOMRIGHT", "TOP_BOTTOM", "LEFT_RIGHT"});
     EXPECT_EQ("Video.VideoRecgV0", VideoRecgV0::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(VideoWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"ResourceEntity", testing::make<ResourceEntity>, R"({"cur_episode":7,"id":"","index":7,"name":""})"},
+        {"VideoExtra", testing::make<VideoExtra>, R"({"publish_year":7,"rating":0.5})"},
+    });
 }
 
 }  // namespace

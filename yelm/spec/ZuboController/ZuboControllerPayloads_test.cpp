@@ -129,5 +129,13 @@ TEST(ZuboControllerPayloadsTest, Converters) {
     EXPECT_EQ("ZuboController.OfflineExecute", OfflineExecute::FULL_NAME);
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(ZuboControllerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"OfflineExecuteDeviceSlotValue", testing::make<OfflineExecuteDeviceSlotValue>, R"({"int_value":7})"},
+        {"OfflineExecuteTTSInfo", testing::make<OfflineExecuteTTSInfo>, R"({"offline_number":7})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::ZuboController

@@ -153,6 +153,30 @@ inline void expectRows(const std::string& ns, const std::vector<Row>& rows) {
     EXPECT_EQ(0u, logs.size());
 }
 
+template <class T>
+std::shared_ptr<Payload> make() {
+    return std::make_shared<T>();
+}
+
+// A nested class (or any class, made directly) read from its payload and written back to the same text.
+struct NestedRow {
+    const char* name;
+    std::shared_ptr<Payload> (*make)();
+    const char* payload;
+};
+
+inline void expectNestedRows(const std::vector<NestedRow>& rows) {
+    LogCapture logs(Logger::WARN_LEVEL);
+    for (const NestedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::shared_ptr<Payload> object = row.make();
+        EXPECT_TRUE(object->fromJson(parse(row.payload)));
+        EXPECT_EQ(row.payload, render(*object));
+        expectWidths(row.make, row.payload);
+    }
+    EXPECT_EQ(0u, logs.size());
+}
+
 // One payload read into a new object of a registered class, then written back.
 struct Case {
     const char* name;     // registered name
