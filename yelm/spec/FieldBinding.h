@@ -32,41 +32,50 @@
 
 namespace yelm {
 
-// fromJson's visitor: applies each field's reader to the member under its key until one fails. The input is
-// given up to the reader: raw JSON values are moved out of it, not copied, so a class reads each key once.
+// fromJson's visitor: applies each field's reader to the member under its key until one fails. Given a
+// document the caller gives up (Payload::fromJsonTaking), raw JSON values are moved out of it; given a
+// read-only one, only the raw JSON values are copied, never the whole input, so nested objects read in place
+// at any depth.
 class FieldReader {
   public:
-    explicit FieldReader(Json::Value& in) : mIn(in) {}
+    explicit FieldReader(const Json::Value& in) : mIn(in) {}
+    explicit FieldReader(Json::Value& in) : mIn(in), mTakeFrom(&in) {}
 
     template <class T>
     void field(const char* key, T& member) {
-        if (mOk) {
-            mOk = FieldRule<T>::read(member, lookup(key));
+        if (!mOk) {
+            return;
+        }
+        if (mTakeFrom) {
+            mOk = FieldRule<T>::read(member, takeableMember(key));
+        } else {
+            mOk = FieldRule<T>::read(member, jsonMember(mIn, key));
         }
     }
     template <class T, class FromText>
     void field(const char* key, T& member, const FromText& fromText) {
         if (mOk) {
-            mOk = FieldRule<T>::readWith(member, lookup(key), fromText);
+            mOk = FieldRule<T>::readWith(member, jsonMember(mIn, key), fromText);
         }
     }
     template <class T, class Read, class Write>
     void custom(const char* key, T& member, const Read& read, const Write& /*write*/) {
         if (mOk) {
-            mOk = read(member, static_cast<const Json::Value&>(lookup(key)));
+            mOk = read(member, jsonMember(mIn, key));
         }
     }
 
     bool ok() const { return mOk; }
 
   private:
-    Json::Value& lookup(const char* key) {
-        Json::Value* found = jsonMutableMember(mIn, key);
+    Json::Value& takeableMember(const char* key) {
+        Json::Value* found = jsonMutableMember(*mTakeFrom, key);
         return found ? *found : mAbsent;
     }
 
-    Json::Value& mIn;
-    Json::Value mAbsent;  // what a missing key reads as: null
+    const Json::Value& mIn;
+    Json::Value* mTakeFrom = nullptr;  // mIn, when the caller gave it up
+    Json::Value mAbsent;               // what a missing key reads as when taking: null
     bool mOk = true;
 };
 
@@ -123,12 +132,13 @@ class BoundPayload : public Kind {
                   "Kind is Payload or one of the three payload kinds");
 
   public:
-    // A read-only input is read from a copy; the parsers hand over their own document through fromJsonTaking.
     bool fromJson(const Json::Value& in) override {
-        Json::Value copy(in);
-        return fromJsonTaking(copy);
+        FieldReader reader(in);
+        static_cast<Derived*>(this)->fields(reader);
+        return reader.ok();
     }
 
+    // The parsers hand over their own document, from which raw JSON values are moved.
     bool fromJsonTaking(Json::Value& in) override {
         FieldReader reader(in);
         static_cast<Derived*>(this)->fields(reader);

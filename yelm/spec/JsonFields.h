@@ -43,7 +43,13 @@ inline bool readString(std::string& field, const Json::Value& json) {
     if (!json.isString()) {
         return false;
     }
-    field = json.asString();
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (json.getString(&begin, &end)) {
+        field.assign(begin, end);  // straight into the field, without asString()'s temporary
+    } else {
+        field.clear();  // a string value without storage is the empty string
+    }
     return true;
 }
 

@@ -1,12 +1,12 @@
 // The owning, nullable holder of every optional payload field.
 //
-// It owns at most one heap cell holding one T; the null pointer is the empty state. Setting it always drops
-// the old cell and allocates a new one, so a reference taken from value() does not survive emplace(), reset()
-// or a move into the holder. Not thread-safe: a holder is filled by one thread before the payload that owns
-// it is shared.
+// It holds at most one T, in place: a payload's optional fields cost no allocation of their own. Setting it
+// always destroys the old value first and then constructs the new one, so a set holder is a new value, never
+// an assignment onto the old one. Not thread-safe: a holder is filled by one thread before the payload that
+// owns it is shared.
 #pragma once
 
-#include <memory>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -16,52 +16,68 @@ namespace yelm {
 template <class T>
 class Optional {
   public:
-    Optional() = default;
-    ~Optional() = default;
+    Optional() {}
+    ~Optional() { reset(); }
 
     // Payloads never copy their fields.
     Optional(const Optional&) = delete;
     Optional& operator=(const Optional&) = delete;
 
-    // A move gives the target a new cell with the source's value moved in; the source stays set and holds the
-    // moved-from value (an empty string or list, a null JSON value, a null pointer).
+    // A move gives the target a new value move-constructed from the source's; the source stays set and holds
+    // the moved-from value (an empty string or list, a null JSON value, a null pointer).
     Optional(Optional&& other) { *this = std::move(other); }
     Optional& operator=(Optional&& other) {
         if (this == &other) {
             return *this;
         }
         reset();
-        if (other.mCell) {
-            mCell = std::make_unique<T>(std::move(*other.mCell));
+        if (other.mSet) {
+            construct(std::move(other.mStorage.value));
         }
         return *this;
     }
 
-    bool hasValue() const { return mCell != nullptr; }
+    bool hasValue() const { return mSet; }
 
     T& value() {
-        if (!mCell) {
+        if (!mSet) {
             throw std::runtime_error("Optional no value");
         }
-        return *mCell;
+        return mStorage.value;
     }
     const T& value() const {
-        if (!mCell) {
+        if (!mSet) {
             throw std::runtime_error("Optional no value");
         }
-        return *mCell;
+        return mStorage.value;
     }
 
     // Destroys the held value, then holds a new one move-constructed from v (left moved-from).
     void emplace(T&& v) {
         reset();
-        mCell = std::make_unique<T>(std::move(v));
+        construct(std::move(v));
     }
 
-    void reset() { mCell.reset(); }
+    void reset() {
+        if (mSet) {
+            mSet = false;
+            mStorage.value.~T();
+        }
+    }
 
   private:
-    std::unique_ptr<T> mCell;
+    void construct(T&& v) {
+        ::new (static_cast<void*>(&mStorage.value)) T(std::move(v));
+        mSet = true;
+    }
+
+    // The value lives only while mSet; the union keeps it from being constructed or destroyed on its own.
+    union Storage {
+        Storage() {}
+        ~Storage() {}
+        T value;
+    } mStorage;
+    bool mSet = false;
 };
 
 template <class T>

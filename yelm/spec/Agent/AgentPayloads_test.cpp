@@ -8,6 +8,7 @@
 #include "yelm/spec/Alerts/AlertsPayloads.h"
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/testing/FuzzSeeds.h"
 #include "yelm/spec/testing/LogCapture.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -49,6 +50,7 @@ TEST(AgentPayloadsTest, ForwardParsesTheInstructionText) {
     payload["target"] = "TV";
     std::string payloadText;
     TextUtils::json2text(payload, payloadText);
+    testing::recordSeed(NAMESPACE, "Forward", payloadText);
 
     const std::string text =
         R"({"header":{"id":"i-1","name":"Forward","namespace":"Agent"},"payload":)" + payloadText + "}";
@@ -109,6 +111,7 @@ TEST(AgentPayloadsTest, ForwardWithoutAnInstruction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
+        testing::recordSeed(NAMESPACE, "Forward", c.input);
         Forward forward;
         EXPECT_EQ(c.ok, forward.fromJson(parse(c.input)));
         EXPECT_EQ(nullptr, forward.forward);
@@ -133,7 +136,7 @@ TEST(AgentPayloadsTest, ForwardWithoutAnInstruction) {
 }
 
 TEST(AgentPayloadsTest, ConvertersAndNames) {
-    testing::expectLiterals<Target>(3);
+    testing::expectLiterals<Target>({"UNKNOWN", "TV", "REMOTE_CONTROLLER"});
     EXPECT_EQ(Target{0}, targetFromString("tv"));
     EXPECT_EQ("REMOTE_CONTROLLER", targetToString(Target{2}));
     EXPECT_EQ("Agent.Forward", Forward::FULL_NAME);

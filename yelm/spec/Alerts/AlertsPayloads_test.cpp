@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "yelm/spec/Alerts/AlertsTypes.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::Alerts {
@@ -42,13 +43,13 @@ TEST(AlertsPayloadsTest, RegisteredClassesRoundTrip) {
              R"("token":"t",)"
              R"("type":"DURATION"},"type":"REMINDER"})"},
             {"SetAlert", 'I',
-             R"({"advance_reminder":5,"birth_name":"b","circle":"WORKDAY","circle_extra":"x","date_type":)"
+             R"({"advance_reminder":7,"birth_name":"b","circle":"WORKDAY","circle_extra":"x","date_type":)"
              R"("LUNAR",)"
              R"("datetime":"2024-05-01 07:00:00","end_datetime":"e","event":"wake","exam_item_type":"EXAM",)"
              R"("id":"a-1",)"
              R"("invoke_nlp_request":{"query":"weather"},"offset":"PT10M","remind_type":"PUSH","reminder":)"
              R"("r",)"
-             R"("repeat_ringing":3,"ringtone":{"request":{"query":"song"},"type":"MUSIC","uri":"u"},)"
+             R"("repeat_ringing":7,"ringtone":{"request":{"query":"song"},"type":"MUSIC","uri":"u"},)"
              R"("time_reminder":"t","type":"ALARM","use_year":true})"},
             {"SetAlerts", 'I',
              R"({"alerts":[{"datetime":"d","id":"a","type":"TIMER"},{"datetime":"d","id":"b","ringtone":{},)"
@@ -145,19 +146,31 @@ TEST(AlertsPayloadsTest, AlertItemNumberRanges) {
 }
 
 TEST(AlertsPayloadsTest, Converters) {
-    testing::expectLiterals<AlertType>(6);
-    testing::expectLiterals<Circle>(10);
-    testing::expectLiterals<Status>(4);
-    testing::expectLiterals<Operation>(7);
-    testing::expectLiterals<FilterType>(5);
-    testing::expectLiterals<TimeType>(5);
-    testing::expectLiterals<DateType>(2);
-    testing::expectLiterals<RemindType>(3);
-    testing::expectLiterals<ExamItemType>(5);
+    testing::expectLiterals<AlertType>({"UNKNOWN", "ALARM", "REMINDER", "TIMER", "BIRTHDAY", "ANNIVERSARY"});
+    testing::expectLiterals<Circle>({"UNKNOWN", "ONCE", "EVERYDAY", "WORKDAY", "MONDAY_TO_FRIDAY", "HOLIDAY",
+                                     "WEEKEND", "WEEKLY", "MONTHLY", "YEARLY"});
+    testing::expectLiterals<Status>({"UNKNOWN", "OFF", "ON", "SUSPEND"});
+    testing::expectLiterals<Operation>({"UNKNOWN", "OPEN", "CLOSE", "PAUSE", "PROCEED", "QUERY", "DELETE"});
+    testing::expectLiterals<FilterType>(
+        {"UNKNOWN", "RECENTLY_SET", "RECENTLY_CALL", "ON_STATUS", "OFF_STATUS"});
+    testing::expectLiterals<TimeType>({"UNKNOWN", "DATETIME", "DURATION", "OFFSET", "INDETER_DATETIME"});
+    testing::expectLiterals<DateType>({"GREGORIAN", "LUNAR"});
+    testing::expectLiterals<RemindType>({"UNKNOWN", "PUSH", "ALARM"});
+    testing::expectLiterals<ExamItemType>(
+        {"UNKNOWN", "SIGN_UP", "PRINT_ADMISSION_CARD", "EXAM", "QUERY_SCORE"});
     EXPECT_EQ(Operation{6}, operationFromString("DELETE"));
     EXPECT_EQ("MONDAY_TO_FRIDAY", circleToString(Circle{4}));
     EXPECT_EQ(DateType{0}, dateTypeFromString("UNKNOWN"));
     EXPECT_EQ("Alerts.SetTODO", SetTODO::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(AlertsWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AlertItem", testing::make<AlertItem>,
+         R"({"advance_reminder":7,"circle":"UNKNOWN","datetime":"","id":"","repeat_ringing":7,"status":"UNKNOWN","type":"UNKNOWN","volume":7})"},
+        {"ReminderParam", testing::make<ReminderParam>, R"({"cycle_count":7})"},
+    });
 }
 
 }  // namespace

@@ -209,24 +209,30 @@ TEST(ApplicationFieldsTest, DeviceState) {
 }
 
 TEST(ApplicationFieldsTest, Converters) {
-    testing::expectLiterals<AppOperation>(6);
-    testing::expectLiterals<HintTag>(5);
-    testing::expectLiterals<WXOperation>(11);
-    testing::expectLiterals<SimulateClickType>(4);
-    testing::expectLiterals<RelayType>(3);
-    testing::expectLiterals<RelayDeviceStatus>(5);
-    testing::expectLiterals<ShareType>(5);
-    testing::expectLiterals<ShareStyleType>(3);
-    testing::expectLiterals<TranslationType>(5);
-    testing::expectLiterals<CameraModule>(4);
-    testing::expectLiterals<CameraLens>(3);
-    testing::expectLiterals<AdsTrackType>(4);
-    testing::expectLiterals<CpLevel>(3);
-    testing::expectLiterals<ExecuteMode>(4);
-    testing::expectLiterals<SwitchName>(1);
-    testing::expectLiterals<ToneName>(5);
-    testing::expectLiterals<VipType>(10);
-    testing::expectLiterals<WakeupType>(2);
+    testing::expectLiterals<AppOperation>({"UNKNOWN", "OPEN", "INSTALL", "UNINSTALL", "CLOSE", "SEARCH"});
+    testing::expectLiterals<HintTag>({"UNKNOWN", "EXECUTE", "TOO_MANY", "NOT_INSTALLED", "NOT_SUPPORTED"});
+    testing::expectLiterals<WXOperation>({"UNKNOWN", "REPROMPT", "READ_MESSAGE", "NO_READ", "SEND_MESSAGE",
+                                          "REINPUT_MESSAGE", "SKIP", "CLOSE_IM_BROADCAST",
+                                          "BLOCK_MESSAGE_SENDER", "PROACTIVE_SEND_MESSAGE",
+                                          "PROACTIVE_SEND_MESSAGE_SKIP"});
+    testing::expectLiterals<SimulateClickType>({"UNKNOWN", "DEFAULT", "WECHAT", "PERSONALIZE"});
+    testing::expectLiterals<RelayType>({"VIDEO_TELEPHONE", "VIDEO", "AUDIO"});
+    testing::expectLiterals<RelayDeviceStatus>({"UNKNOWN", "IDLE", "PLAYING", "CAST_PLAYING", "CAST_PAUSED"});
+    testing::expectLiterals<ShareType>({"UNKNOWN", "LINK", "PIC", "ANIMATION", "WX_MINI_PROGRAM"});
+    testing::expectLiterals<ShareStyleType>({"CARD", "BUTTON", "HIGHLIGHT_BUTTON"});
+    testing::expectLiterals<TranslationType>(
+        {"UNKNOWN", "DIALOG", "WORD", "SWITCH_WORD", "SWITCH_SYNONYM_WORD"});
+    testing::expectLiterals<CameraModule>({"UNKNOWN", "VIDEO", "PHOTO", "PORTRAIT"});
+    testing::expectLiterals<CameraLens>({"UNKNOWN", "BACK", "FRONT"});
+    testing::expectLiterals<AdsTrackType>({"TOAST", "AUDIO_PLAYER", "ATTACHMENT", "SPEAKER"});
+    testing::expectLiterals<CpLevel>({"ONE", "MULTIPLE", "AGGREGATE"});
+    testing::expectLiterals<ExecuteMode>({"ONLINE_NLP_OFFLINE_EXEC", "ONLINE_NLP_ONLINE_EXEC",
+                                          "RACING_NLP_OFFLINE_EXEC", "OFFLINE_NLP_OFFLINE_EXEC"});
+    testing::expectLiterals<SwitchName>({"SMART_KID_PROTECTION"});
+    testing::expectLiterals<ToneName>({"UNKNOWN", "QO_TANG", "QING_CONG", "MO_LI", "PAO_FU"});
+    testing::expectLiterals<VipType>({"UNKNOWN", "KIDS", "EDU_PRIMARY", "EDU_JUNIOR", "EDU_SENIOR", "CHANGBA",
+                                      "QUANMIN_KTV", "QQ_MUSIC", "DVD", "MOVIES"});
+    testing::expectLiterals<WakeupType>({"UNKNOWN", "TYPE_A"});
     EXPECT_EQ("PROACTIVE_SEND_MESSAGE_SKIP", wxOperationToString(WXOperation{10}));
     EXPECT_EQ(SimulateClickType{3}, simulateClickTypeFromString("PERSONALIZE"));
     EXPECT_EQ("SMART_KID_PROTECTION", switchNameToString(SwitchName{0}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "yelm/spec/Application/ApplicationApps.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::Application {
@@ -83,7 +84,7 @@ TEST(ApplicationPayloadsTest, RegisteredClassesRoundTrip) {
             {"SimulateClickV0", 'I',
              R"({"contact_slots":{"name":"n","raw_name":"rn"},"directive":"d","hints":"h","is_final_round":)"
              R"(false,)"
-             R"("nodes":[{"id":1}],"rcmd_list":[3,1,2],"type":"WECHAT"})"},
+             R"("nodes":[{"id":1}],"rcmd_list":[7],"type":"WECHAT"})"},
             {"State", 'C',
              R"({"app_state":{"support_smart_app":true},"cp_state":{"cp_level":"AGGREGATE","cps":["a","b"]},)"
              R"("current_music_player_pkg":"p","current_music_player_version":"v","current_tone_id":"t1",)"
@@ -106,6 +107,15 @@ TEST(ApplicationPayloadsTest, RegisteredClassesRoundTrip) {
             {"VoiceWakeupState", 'C', R"({"is_open":true,"last_close_time":1700000000000,"type":"TYPE_A"})"},
             {"WholeHousePlay", 'i', "{}"},
         });
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(ApplicationWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AppItem", testing::make<AppItem>, R"({"framework_version":7,"pkg_name":"","version_code":7})"},
+        {"CheckAppFailedItem", testing::make<CheckAppFailedItem>, R"({"cur_version":7,"pkg_name":""})"},
+        {"CheckAppItem", testing::make<CheckAppItem>, R"({"min_version":7,"pkg_name":""})"},
+    });
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(AudioPlayerOrdersTest, RegisteredClassesRoundTrip) {
              R"(//s/1.mp3"},)"
              R"("text":"t"}],"audio_type":"MUSIC","favorites_id":7000000000,"is_night_mode_play_audio":)"
              R"(false,)"
-             R"("loadmore_delta":10,"loadmore_token":"lt","needs_loadmore":true,"origin_id":"o",)"
+             R"("loadmore_delta":7,"loadmore_token":"lt","needs_loadmore":true,"origin_id":"o",)"
              R"("play_behavior":"REPLACE_ALL","play_duration":3600000})"},
             {"Play", 'I', R"({"audio_items":[],"play_behavior":"INSERT_FRONT"})"},
             {"PlayApp", 'I',
@@ -39,7 +39,7 @@ TEST(AudioPlayerOrdersTest, RegisteredClassesRoundTrip) {
              R"("pkg_name":"com.x.music","rating_score":4.5,"slogan":"s","tag":"t","version":{"latest":9,)"
              R"("min":1}},)"
              R"("audio_items":[{"album_id":"ali","album_name":"al","artist_id":"ai","artist_name":"ar",)"
-             R"("audio_id":"a","audio_name":"n"}],"play_length":30})"},
+             R"("audio_id":"a","audio_name":"n"}],"play_length":7})"},
             {"PlayFavorites", 'I', R"({"app_name":"radio","type":"MUSIC"})"},
             {"PlaybackState", 'C', R"({"status":"PLAYING","third_party_meta":[]})"},
             {"PlaybackTrack", 'E',
@@ -193,10 +193,12 @@ TEST(AudioPlayerOrdersTest, RequiredObjectsFailWriting) {
 }
 
 TEST(AudioPlayerOrdersTest, Converters) {
-    testing::expectLiterals<PlayBehavior>(5);
-    testing::expectLiterals<FavoritesType>(4);
-    testing::expectLiterals<PlaybackSwitch>(5);
-    testing::expectLiterals<SkipControl>(2);
+    testing::expectLiterals<PlayBehavior>(
+        {"UNKNOWN", "REPLACE_ALL", "APPEND", "REPLACE_PENDING", "INSERT_FRONT"});
+    testing::expectLiterals<FavoritesType>({"UNKNOWN", "MUSIC", "STATION", "FAV_LIST"});
+    testing::expectLiterals<PlaybackSwitch>(
+        {"UNKNOWN", "PAUSE", "MANUALLY_NEXT", "AUTOMATICALLY_NEXT", "MANUALLY_OTHER"});
+    testing::expectLiterals<SkipControl>({"NEXT", "PREV"});
     EXPECT_EQ(SkipControl{0}, skipControlFromString("UNKNOWN"));
     EXPECT_EQ("AUTOMATICALLY_NEXT", playbackSwitchToString(PlaybackSwitch{3}));
     EXPECT_EQ(PlayBehavior{4}, playBehaviorFromString("INSERT_FRONT"));

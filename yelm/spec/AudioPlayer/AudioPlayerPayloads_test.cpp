@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "yelm/base/TextUtils.h"
+#include "yelm/spec/AudioPlayer/AudioPlayerTypes.h"
+#include "yelm/spec/AudioPlayer/PlaybackState.h"
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/PayloadRegistry.h"
 #include "yelm/spec/testing/LogCapture.h"
+#include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::AudioPlayer {
 namespace {
@@ -115,6 +118,21 @@ TEST(AudioPlayerPayloadsTest, NameConstants) {
         createPayload(NAMESPACE, "PlaybackAudioMeta", payload));  // nested value types are not registered
     EXPECT_FALSE(createPayload(NAMESPACE, "ContentProvider", payload));
     EXPECT_EQ(nullptr, payload);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(AudioPlayerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AudioItemV1", testing::make<AudioItemV1>,
+         R"({"item_id":{"audio_id":""},"play_times":7,"stream":{"authentication":false,"duration_in_ms":7,"offset_in_ms":7,"url":""}})"},
+        {"ContentProvider", testing::make<ContentProvider>, R"({"episode_index":7,"id":"","name":""})"},
+        {"PlaybackOnError", testing::make<PlaybackOnError>, R"({"code":7,"msg":"","ts":0})"},
+        {"PlaybackOnSwitch", testing::make<PlaybackOnSwitch>,
+         R"({"end_ts":0,"loading_in_ms":0,"playback_switch":"UNKNOWN","position_in_ms":7,"start_ts":0})"},
+        {"PlaybackState", testing::make<PlaybackState>, R"({"status":"UNKNOWN","volume":7})"},
+        {"Stream", testing::make<Stream>,
+         R"({"authentication":false,"duration_in_ms":7,"offset_in_ms":7,"url":""})"},
+    });
 }
 
 }  // namespace

@@ -21,13 +21,13 @@ TEST(AutoControllerPayloadsTest, RegisteredClassesRoundTrip) {
             {"AdjustBrightness", 'I',
              R"({"identifier":"id-1","name":"reading light","state":"DOWN","value":10})"},
             {"AdjustHeight", 'I', R"({"identifier":"seat","name":"headrest","value":-3})"},
-            {"AdjustSeat", 'I', R"({"position":"PASSENGER","state":"MIN","unit":"LUMBAR","value":4})"},
+            {"AdjustSeat", 'I', R"({"position":"PASSENGER","state":"MIN","unit":"LUMBAR","value":7})"},
             {"AdjustSeatTemperature", 'I', R"({"decimal_value":-1.25,"position":"REAR_LEFT"})"},
             {"AdjustSeatWindSpeed", 'I', R"({"position":"RIGHT_SEAT_OF_SECOND_ROW","state":"UP"})"},
             {"AdjustSunroofStepless", 'I', R"({"state":"UP","value":30})"},
             {"AdjustSunshade", 'I', R"({"value":0})"},
-            {"AdjustWindow", 'I', R"({"position":"RIGHT_WINDOW","state":"DOWN","step":2})"},
-            {"AdjustWiperSpeed", 'I', R"({"position":"FRONT","state":"UP","value":1})"},
+            {"AdjustWindow", 'I', R"({"position":"RIGHT_WINDOW","state":"DOWN","step":7})"},
+            {"AdjustWiperSpeed", 'I', R"({"position":"FRONT","state":"UP","value":7})"},
             {"ControlAmbientLight", 'I', R"({"cmd":"TURN_ON","mode":"RHYTHM"})"},
             {"Downdip", 'I', R"({"identifier":"mirror-l","name":"mirror"})"},
             {"ExecuteCameraDirective", 'I',
@@ -39,26 +39,26 @@ TEST(AutoControllerPayloadsTest, RegisteredClassesRoundTrip) {
             {"QueryVehicleCondition", 'I', R"({"type":"ENERGY"})"},
             {"RotateScreen", 'i', "{}"},
             {"SetACMode", 'I', R"({"mode":["STRONG_HEATING","DEFROST"],"position":"FRONT_RIGHT"})"},
-            {"SetACTemperature", 'I', R"({"decimal_value":23.0,"position":"DRIVER","value":23})"},
+            {"SetACTemperature", 'I', R"({"decimal_value":0.5,"position":"DRIVER","value":7})"},
             {"SetACWindSpeed", 'I', R"({"position":"REAR","value":5})"},
             {"SetAirCleanerMode", 'I', R"({"mode":"MUTE"})"},
-            {"SetBrightness", 'I', R"({"identifier":"dash","level":"bright","name":"screen","value":80})"},
+            {"SetBrightness", 'I', R"({"identifier":"dash","level":"bright","name":"screen","value":7})"},
             {"SetColor", 'I', R"({"identifier":"amb","name":"ambient light","value":"#00ff00"})"},
             {"SetDrivingMode", 'I', R"({"mode":"CUSTOM"})"},
             {"SetEnergyRecoveryLevel", 'I', R"({"level":"strong"})"},
-            {"SetHeight", 'I', R"({"identifier":"susp","name":"suspension","value":2})"},
+            {"SetHeight", 'I', R"({"identifier":"susp","name":"suspension","value":7})"},
             {"SetScreenMode", 'I', R"({"mode":"CINEMA"})"},
-            {"SetSeat", 'I', R"({"position":"DRIVER","unit":"FRONT_BACK","value":50})"},
+            {"SetSeat", 'I', R"({"position":"DRIVER","unit":"FRONT_BACK","value":7})"},
             {"SetSeatMode", 'I', R"({"mode":"DEFAULT","position":"DRIVER","unit":"BACK"})"},
-            {"SetSeatTemperature", 'I', R"({"level":"MIDDLE","position":"PASSENGER","value":3})"},
+            {"SetSeatTemperature", 'I', R"({"level":"MIDDLE","position":"PASSENGER","value":7})"},
             {"SetSeatWindSpeed", 'I', R"({"value":2})"},
             {"SetSteeringMode", 'I', R"({"mode":"comfort"})"},
             {"SetSunroofStepless", 'I', R"({"value":100})"},
             {"SetSunshade", 'I', R"({"value":50})"},
             {"SetWindow", 'I',
-             R"({"more_position":["REAR_LEFT","REAR_RIGHT"],"position":"FRONT_LEFT","value":40})"},
+             R"({"more_position":["REAR_LEFT","REAR_RIGHT"],"position":"FRONT_LEFT","value":7})"},
             {"SetWiperMode", 'I', R"({"mode":"CLEAN","position":"REAR"})"},
-            {"SetWiperSpeed", 'I', R"({"value":3})"},
+            {"SetWiperSpeed", 'I', R"({"value":7})"},
             {"Stop", 'I', R"({"identifier":"trunk","name":"tailgate"})"},
             {"SwitchACMode", 'I', R"({"general_mode":"RECIRCULATION_MODE"})"},
             {"TurnOff", 'I',
@@ -216,23 +216,39 @@ TEST(AutoControllerPayloadsTest, NamedComponents) {
 }
 
 TEST(AutoControllerPayloadsTest, Converters) {
-    testing::expectLiterals<Position>(14);
-    testing::expectLiterals<AdjustState>(5);
-    testing::expectLiterals<ACMode>(16);
-    testing::expectLiterals<GeneralMode>(4);
-    testing::expectLiterals<AirCleanerMode>(4);
-    testing::expectLiterals<Level>(4);
-    testing::expectLiterals<SeatUnit>(4);
-    testing::expectLiterals<SeatMode>(2);
-    testing::expectLiterals<WiperMode>(4);
-    testing::expectLiterals<AmbientLightCommand>(3);
-    testing::expectLiterals<AmbientLightMode>(4);
-    testing::expectLiterals<ScreenMode>(4);
-    testing::expectLiterals<CameraDirective>(5);
-    testing::expectLiterals<DRDirective>(11);
-    testing::expectLiterals<DrivingMode>(10);
-    testing::expectLiterals<EnduranceType>(3);
-    testing::expectLiterals<VehicleConditionType>(17);
+    testing::expectLiterals<Position>({"UNKNOWN", "DRIVER", "PASSENGER", "FRONT", "REAR", "WHOLE",
+                                       "LEFT_SEAT_OF_SECOND_ROW", "RIGHT_SEAT_OF_SECOND_ROW", "FRONT_LEFT",
+                                       "FRONT_RIGHT", "REAR_LEFT", "REAR_RIGHT", "LEFT_WINDOW",
+                                       "RIGHT_WINDOW"});
+    testing::expectLiterals<AdjustState>({"UNKNOWN", "UP", "DOWN", "MAX", "MIN"});
+    testing::expectLiterals<ACMode>(
+        {"UNKNOWN", "REFRIGERATION", "HEATING", "INNER_RECIRCULATION", "OUTER_RECIRCULATION",
+         "AUTOMATIC_RECIRCULATION", "BLOW_FACE", "BLOW_FOOT", "DEFROST", "AUTO", "COMFORTABLE", "VENTILATION",
+         "ENERGY_SAVING", "BLOW_WINDOW", "STRONG_REFRIGERATION", "STRONG_HEATING"});
+    testing::expectLiterals<GeneralMode>({"UNKNOWN", "BLOW_MODE", "RECIRCULATION_MODE", "AC_MODE"});
+    testing::expectLiterals<AirCleanerMode>({"UNKNOWN", "AUTO", "OPERATION", "MUTE"});
+    testing::expectLiterals<Level>({"UNKNOWN", "HIGH", "MIDDLE", "LOW"});
+    testing::expectLiterals<SeatUnit>({"UNKNOWN", "BACK", "LUMBAR", "FRONT_BACK"});
+    testing::expectLiterals<SeatMode>({"UNKNOWN", "DEFAULT"});
+    testing::expectLiterals<WiperMode>({"UNKNOWN", "FAST", "SLOW", "CLEAN"});
+    testing::expectLiterals<AmbientLightCommand>({"UNKNOWN", "TURN_ON", "TURN_OFF"});
+    testing::expectLiterals<AmbientLightMode>({"UNKNOWN", "DYNAMIC", "STATIC", "RHYTHM"});
+    testing::expectLiterals<ScreenMode>({"UNKNOWN", "LANDSCAPE", "PORTRAIT", "CINEMA"});
+    testing::expectLiterals<CameraDirective>(
+        {"UNKNOWN", "SELFIE_PHOTO", "SELFIE_VIDEO", "PHOTO_IN_CAR", "VIDEO_IN_CAR"});
+    testing::expectLiterals<DRDirective>(
+        {"UNKNOWN", "PHOTOGRAPH", "CAPTURE_VIDEO", "SWITCH_FRONT_VIDEO_RECORDING",
+         "SWITCH_BACK_VIDEO_RECORDING", "OPEN_STOP_MONITOR", "CLOSE_STOP_MONITOR", "START_VIDEO_RECORDING",
+         "STOP_VIDEO_RECORDING", "START_SOUND_RECORDING", "STOP_SOUND_RECORDING"});
+    testing::expectLiterals<DrivingMode>({"UNKNOWN", "NORMAL", "ECONOMICAL", "DEFAULT", "HYBRID_FIRST",
+                                          "ELECTRIC_FIRST", "DRIVING_CHARGE", "SPORT", "PERFORMANCE",
+                                          "CUSTOM"});
+    testing::expectLiterals<EnduranceType>({"UNKNOWN", "COMPREHENSIVE", "TOTAL"});
+    testing::expectLiterals<VehicleConditionType>(
+        {"UNKNOWN", "COMPREHENSIVE_ENDURANCE", "TOTAL_ENDURANCE", "EV_ENDURANCE", "FUEL_ENDURANCE",
+         "TYRE_PRESSURE", "TYRE_TEMPERATURE", "TYRE_CONDITION", "MILEAGE", "TOTAL_ENERGY_CONSUMPTION",
+         "AVERAGE_ENERGY_CONSUMPTION", "TRAVEL_TIME", "SERVICE_CYCLE", "ECU_AND_SENSOR_FAULT", "BATTERY",
+         "VEHICLE_CONFIGURATION", "ENERGY"});
 
     EXPECT_EQ("RIGHT_WINDOW", positionToString(Position{13}));
     EXPECT_EQ(ACMode{15}, acModeFromString("STRONG_HEATING"));
@@ -242,6 +258,25 @@ TEST(AutoControllerPayloadsTest, Converters) {
     EXPECT_EQ(Position{0}, positionFromString("driver"));
     EXPECT_EQ("AutoController.AdjustACTemperature", AdjustACTemperature::FULL_NAME);
     EXPECT_EQ("AutoController.TurnUp", TurnUp::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(AutoControllerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"SetSunroofStepless", testing::make<SetSunroofStepless>, R"({"value":7})"},
+        {"SetSunshade", testing::make<SetSunshade>, R"({"value":7})"},
+        {"SetACWindSpeed", testing::make<SetACWindSpeed>, R"({"value":7})"},
+        {"SetSeatWindSpeed", testing::make<SetSeatWindSpeed>, R"({"value":7})"},
+        {"AdjustBrightness", testing::make<AdjustBrightness>, R"({"identifier":"","name":"","value":7})"},
+        {"AdjustHeight", testing::make<AdjustHeight>, R"({"identifier":"","name":"","value":7})"},
+        {"AdjustSunroofStepless", testing::make<AdjustSunroofStepless>, R"({"value":7})"},
+        {"AdjustSunshade", testing::make<AdjustSunshade>, R"({"value":7})"},
+        {"AdjustACTemperature", testing::make<AdjustACTemperature>, R"({"decimal_value":0.5,"value":7})"},
+        {"AdjustSeatTemperature", testing::make<AdjustSeatTemperature>, R"({"decimal_value":0.5,"value":7})"},
+        {"AdjustACWindSpeed", testing::make<AdjustACWindSpeed>, R"({"value":7})"},
+        {"AdjustSeatWindSpeed", testing::make<AdjustSeatWindSpeed>, R"({"value":7})"},
+        {"SetSeatTemperature", testing::make<SetSeatTemperature>, R"({"decimal_value":0.5,"value":7})"},
+    });
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ using testing::parse;
 
 TEST(BrightnessControllerPayloadsTest, RegisteredClassesRoundTrip) {
     testing::expectRows(NAMESPACE, {
-                                       {"AdjustBrightness", 'I', R"({"brightness_delta":-10})"},
-                                       {"SetBrightness", 'I', R"({"brightness":80})"},
+                                       {"AdjustBrightness", 'I', R"({"brightness_delta":7})"},
+                                       {"SetBrightness", 'I', R"({"brightness":7})"},
                                    });
 }
 

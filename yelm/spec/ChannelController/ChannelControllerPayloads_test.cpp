@@ -19,7 +19,7 @@ TEST(ChannelControllerPayloadsTest, RegisteredClassesRoundTrip) {
              R"("keyword":"news"})"},
             {"ChangeRadioChannel", 'I', R"({"candidates":[]})"},
             {"ChangeTVChannel", 'I',
-             R"({"atv_id":8589934592,"candidates":["CCTV-1","BTV"],"num":5,"operation":"RETURN",)"
+             R"({"atv_id":8589934592,"candidates":["CCTV-1","BTV"],"num":7,"operation":"RETURN",)"
              R"("standard_channel":"CCTV-1"})"},
             {"ChangeTVChannel", 'I', R"({"candidates":[]})"},
             {"ChangeTVChannel", 'I', "{}"},
@@ -60,9 +60,9 @@ TEST(ChannelControllerPayloadsTest, Fields) {
 }
 
 TEST(ChannelControllerPayloadsTest, Converters) {
-    testing::expectLiterals<ChannelOperation>(4);
-    testing::expectLiterals<TVMode>(2);
-    testing::expectLiterals<TVChannelStatus>(1);
+    testing::expectLiterals<ChannelOperation>({"UNKNOWN", "PREV", "NEXT", "RETURN"});
+    testing::expectLiterals<TVMode>({"STB", "ATV"});
+    testing::expectLiterals<TVChannelStatus>({"PLAYING"});
     EXPECT_EQ(TVMode{0}, tvModeFromString("UNKNOWN"));
     EXPECT_EQ("ATV", tvModeToString(TVMode{1}));
     EXPECT_EQ("PLAYING", tvChannelStatusToString(TVChannelStatus{0}));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "yelm/base/TextUtils.h"
+#include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::Common {
 namespace {
@@ -117,33 +118,35 @@ TEST(CommonTypesTest, ConverterEdgeCases) {
     EXPECT_EQ(ExperimentType{1}, experimentTypeFromString("EXPLORE_CARD"));
 }
 
-// Every literal converts back to its own position, and the first value past the table writes "".
-template <class E>
-void expectRoundTrip(size_t count) {
-    const EnumLiterals& literals = enumLiterals(E{});
-    EXPECT_EQ(count, literals.size());
-    for (size_t i = 0; i < literals.size(); ++i) {
-        const std::string text = enumToText(E(i));
-        EXPECT_FALSE(text.empty());
-        EXPECT_EQ(E(i), enumFromText<E>(text)) << text;
-    }
-    EXPECT_EQ("", enumToText(E(literals.size())));
+TEST(CommonTypesTest, EveryLiteralRoundTrips) {
+    testing::expectLiterals<AudioType>({"UNKNOWN", "MUSIC", "NEWS", "RADIO_STATION", "BOOKS", "ANCIENT_POEM",
+                                        "WHITE_NOISE", "VOICE", "JOKE", "TRANSLATION", "TTS", "ALERT_SOUND"});
+    testing::expectLiterals<DeviceType>(
+        {"UNKNOWN", "DEVICE_SOUNDBOX", "DEVICE_STORYTELLER", "DEVICE_TV", "DEVICE_APPLIANCES",
+         "DEVICE_SMARTHOME", "DEVICE_WEARABLES", "DEVICE_PHONE", "DEVICE_ROBOTS", "DEVICE_HEADPHONES",
+         "DEVICE_AUTOMOTIVE", "DEVICE_PC", "DEVICE_TRANSPORTATIONS", "APP_APPLICATION"});
+    testing::expectLiterals<Region>({"MAINLAND", "SINGAPORE"});
+    testing::expectLiterals<LoadType>({"REFRESH", "APPEND", "PARTIAL_REFRESH"});
+    testing::expectLiterals<Codec>({"MP3", "WAV", "OPUS", "OPUS2", "PCM"});
+    testing::expectLiterals<TimeFormat>({"HOUR_12", "HOUR_24"});
+    testing::expectLiterals<VideoMediaType>({"LONG_VIDEO", "SHORT_VIDEO", "STATION", "NEWS", "GAME",
+                                             "OPEN_CLASS", "STATION_VIDEO", "NEWS_VIDEO", "GAME_VIDEO",
+                                             "OPEN_CLASS_VIDEO"});
+    testing::expectLiterals<WeekDay>(
+        {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"});
+    testing::expectLiterals<ExperimentType>({"UNKNOWN", "EXPLORE_CARD"});
+    testing::expectLiterals<Application::Gender>({"UNKNOWN", "MALE", "FEMALE", "CHILD"});
+    testing::expectLiterals<Network::NetworkType>({"UNKNOWN", "WIFI", "DATA", "HOTSPOT"});
+    testing::expectLiterals<Scene::SceneType>({"VIDEO", "MUSIC", "STATION", "ZUBO", "VOICE", "TRANSLATION",
+                                               "CALCULATION", "OPEN_PLATFORM", "MULTI_DOMAIN"});
+    testing::expectLiterals<Template::LengthType>({"LONG", "SHORT"});
 }
 
-TEST(CommonTypesTest, EveryLiteralRoundTrips) {
-    expectRoundTrip<AudioType>(12);
-    expectRoundTrip<DeviceType>(14);
-    expectRoundTrip<Region>(2);
-    expectRoundTrip<LoadType>(3);
-    expectRoundTrip<Codec>(5);
-    expectRoundTrip<TimeFormat>(2);
-    expectRoundTrip<VideoMediaType>(10);
-    expectRoundTrip<WeekDay>(7);
-    expectRoundTrip<ExperimentType>(2);
-    expectRoundTrip<Application::Gender>(4);
-    expectRoundTrip<Network::NetworkType>(4);
-    expectRoundTrip<Scene::SceneType>(9);
-    expectRoundTrip<Template::LengthType>(2);
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(CommonWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"LoadmoreInfo", testing::make<LoadmoreInfo>, R"({"delta":7})"},
+    });
 }
 
 }  // namespace

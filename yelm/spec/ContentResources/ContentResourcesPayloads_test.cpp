@@ -24,8 +24,8 @@ TEST(ContentResourcesPayloadsTest, RegisteredClasses) {
                        {"Subscribe", "{}", false, R"({"resource_type":"UNKNOWN"})"},
                        {"UnSubscribe", R"({"resource_type":[]})", false, R"({"resource_type":"UNKNOWN"})"},
                    });
-    testing::expectLiterals<ResourceType>(2);
-    testing::expectLiterals<ResourceQualifier>(3);
+    testing::expectLiterals<ResourceType>({"UNKNOWN", "ALBUM"});
+    testing::expectLiterals<ResourceQualifier>({"UNKNOWN", "SUBSCRIBED", "PURCHASED"});
     EXPECT_EQ(ResourceQualifier{1}, resourceQualifierFromString("SUBSCRIBED"));
     EXPECT_EQ("ContentResources.UnSubscribe", UnSubscribe::FULL_NAME);
 }

@@ -83,7 +83,7 @@ TEST(DeviceBindingPayloadsTest, DeviceResult) {
     DeviceResult device;
     ASSERT_TRUE(device.fromJson(parse(R"({"friendly_name":"a","distance":"NEAR"})")));
     EXPECT_EQ(Distance{2}, device.distance.value());
-    testing::expectLiterals<Distance>(4);
+    testing::expectLiterals<Distance>({"UNKNOWN", "IMMEDIATE", "NEAR", "FAR"});
 
     // A null element, as code may leave it, is written as null.
     ScanDeviceState state;
@@ -91,6 +91,13 @@ TEST(DeviceBindingPayloadsTest, DeviceResult) {
     EXPECT_EQ(R"({"devices":[null]})", render(state));
     std::shared_ptr<Payload> payload;
     EXPECT_FALSE(createPayload(NAMESPACE, "DeviceResult", payload));
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(DeviceBindingWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"DeviceResult", testing::make<DeviceResult>, R"({"beacon_count":7,"friendly_name":""})"},
+    });
 }
 
 }  // namespace

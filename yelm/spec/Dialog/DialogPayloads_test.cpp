@@ -15,7 +15,7 @@ TEST(DialogPayloadsTest, RegisteredClassesRoundTrip) {
     testing::expectRows(
         NAMESPACE,
         {
-            {"CacheInstructions", 'I', R"({"duration_in_ms":1500})"},
+            {"CacheInstructions", 'I', R"({"duration_in_ms":7})"},
             {"DialogState", 'C', R"({"continuous_dialog":true,"is_interruptable":false,"scene":"MUSIC"})"},
             {"EnterTemporaryContinuousDialog", 'i', "{}"},
             {"ExitContinuousDialog", 'i', "{}"},
@@ -70,7 +70,7 @@ TEST(DialogPayloadsTest, DialogStateScene) {
 }
 
 TEST(DialogPayloadsTest, Converters) {
-    testing::expectLiterals<JudgeFinishSource>(1);
+    testing::expectLiterals<JudgeFinishSource>({"NEARBY_AWAKE"});
     EXPECT_EQ("NEARBY_AWAKE", judgeFinishSourceToString(JudgeFinishSource{0}));
     EXPECT_EQ("Dialog.Finish", Finish::FULL_NAME);
 }

@@ -31,7 +31,7 @@ TEST(EducationPayloadsTest, RegisteredClassesRoundTrip) {
              R"("tags":[{)"
              R"("selected":true,"slots":[{"attribute":"year","value":"1"}],"text":"Year 1"}],"text":)"
              R"("Primary"}],)"
-             R"("text":"Grade"}],"total_size":12})"},
+             R"("text":"Grade"}],"total_size":7})"},
             {"EduShowSearchPage", 'I', R"({"items":[]})"},
         });
 }
@@ -89,11 +89,18 @@ TEST(EducationPayloadsTest, SearchPageFields) {
 }
 
 TEST(EducationPayloadsTest, Converters) {
-    testing::expectLiterals<SearchAccuracy>(5);
-    testing::expectLiterals<VipType>(4);
+    testing::expectLiterals<SearchAccuracy>({"FAIL", "ACCURATE", "FUZZY", "FALLDOWN", "RECOMMEND"});
+    testing::expectLiterals<VipType>({"UNKNOWN", "PRIMARY", "JUNIOR", "HIGH"});
     EXPECT_EQ(SearchAccuracy{4}, searchAccuracyFromString("RECOMMEND"));
     EXPECT_EQ("HIGH", vipTypeToString(VipType{3}));
     EXPECT_EQ("Education.EduShowSearchPage", EduShowSearchPage::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(EducationWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"EduVideoSearchItem", testing::make<EduVideoSearchItem>, R"({"index":7})"},
+    });
 }
 
 }  // namespace

@@ -82,9 +82,9 @@ TEST(ExecutionPayloadsTest, Behavior) {
 }
 
 TEST(ExecutionPayloadsTest, Converters) {
-    testing::expectLiterals<Behavior>(4);
-    testing::expectLiterals<GroupCategory>(1);
-    testing::expectLiterals<DisabledType>(3);
+    testing::expectLiterals<Behavior>({"CONCURRENT", "WAIT_PREVIOUS_FINISH", "REPLACE_ALL", "INSERT_FRONT"});
+    testing::expectLiterals<GroupCategory>({"CONCURRENT"});
+    testing::expectLiterals<DisabledType>({"UNKNOWN", "NLP", "TTS"});
     EXPECT_EQ("WAIT_PREVIOUS_FINISH", behaviorToString(Behavior{1}));
     EXPECT_EQ(Behavior{3}, behaviorFromString("INSERT_FRONT"));
     EXPECT_EQ(DisabledType{0}, disabledTypeFromString("TTS "));

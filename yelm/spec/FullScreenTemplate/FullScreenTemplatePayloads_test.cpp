@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "yelm/spec/FullScreenTemplate/DialoguePages.h"
+#include "yelm/spec/FullScreenTemplate/DictionaryPages.h"
+#include "yelm/spec/FullScreenTemplate/WeatherFragment.h"
 #include "yelm/spec/Template/WeatherCards.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -169,7 +172,7 @@ TEST(FullScreenTemplatePayloadsTest, WeatherFragments) {
          R"({"type":"INDICES"})"},
         {"WeatherFragmentData", make<WeatherFragmentData>, R"({"type":"NIGHT","offset":null})", true,
          R"({"type":"DAY"})"},
-        {"WeatherFragmentData", make<WeatherFragmentData>, R"({"offset":1})", false, R"({"type":"DAY"})"},
+        {"WeatherFragmentData", make<WeatherFragmentData>, R"({"offset":7})", false, R"({"type":"DAY"})"},
         // A weather item without its location is refused, and the fragment with it.
         {"WeatherFragmentData", make<WeatherFragmentData>,
          R"({"type":"DAY","single_day_weather":{"date":"d"}})", false,
@@ -237,17 +240,28 @@ TEST(FullScreenTemplatePayloadsTest, DictionaryPages) {
 }
 
 TEST(FullScreenTemplatePayloadsTest, Converters) {
-    testing::expectLiterals<MessageType>(4);
-    testing::expectLiterals<UIType>(1);
-    testing::expectLiterals<WeatherFragmentType>(8);
-    testing::expectLiterals<H5ItemsType>(2);
-    testing::expectLiterals<DictionaryType>(3);
-    testing::expectLiterals<PhoneticType>(3);
+    testing::expectLiterals<MessageType>({"TTS", "IMAGE", "ANIMATION", "EMOJI"});
+    testing::expectLiterals<UIType>({"SCENE"});
+    testing::expectLiterals<WeatherFragmentType>({"DAY", "FORECAST_DAILY", "CURRENT_HORIZONTAL",
+                                                  "CURRENT_VERTICAL", "WEEKEND", "FORECAST_HOURLY", "ALERTS",
+                                                  "INDICES"});
+    testing::expectLiterals<H5ItemsType>({"WORDS", "SENTENCE"});
+    testing::expectLiterals<DictionaryType>({"PHRASE", "WORD_SIMPLE", "WORD"});
+    testing::expectLiterals<PhoneticType>({"UNKNOWN", "BRITISH", "AMERICAN"});
     EXPECT_EQ("EMOJI", messageTypeToString(MessageType{3}));
     EXPECT_EQ(WeatherFragmentType{7}, weatherFragmentTypeFromString("INDICES"));
     EXPECT_EQ(DictionaryType{0}, dictionaryTypeFromString("SENTENCE"));
     EXPECT_EQ(UIType{0}, uiTypeFromString("SCENE"));
     EXPECT_EQ("FullScreenTemplate.TranslationDialog", TranslationDialog::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(FullScreenTemplateWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"WeatherFragmentData", testing::make<WeatherFragmentData>, R"({"offset":7,"type":"DAY"})"},
+        {"H5WordItem", testing::make<H5WordItem>, R"({"color":7,"font_size":7,"text":""})"},
+        {"TTS", testing::make<TTS>, R"({"length":7})"},
+    });
 }
 
 }  // namespace

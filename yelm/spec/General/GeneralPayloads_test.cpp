@@ -341,19 +341,15 @@ TEST(GeneralPayloadsTest, Converters) {
     EXPECT_EQ("", resourceTypeToString(ResourceType{4}));
 }
 
-template <class E>
-void expectRoundTrip(size_t count) {
-    EXPECT_EQ(count, enumLiterals(E{}).size());
-    for (size_t i = 0; i < count; ++i) {
-        EXPECT_EQ(E(i), enumFromText<E>(enumToText(E(i)))) << enumToText(E(i));
-    }
-}
-
 TEST(GeneralPayloadsTest, EveryLiteralRoundTrips) {
-    expectRoundTrip<ModeAction>(3);
-    expectRoundTrip<ModeType>(3);
-    expectRoundTrip<QueryItem>(12);
-    expectRoundTrip<ResourceType>(4);
+    testing::expectLiterals<ModeAction>({"OPEN", "CLOSE", "SWITCH"});
+    testing::expectLiterals<ModeType>({"UNKNOWN", "SOUNDBOX", "TV"});
+    testing::expectLiterals<QueryItem>({"UNKNOWN", "MEDIA_VOLUME", "PLAYING_ITEM_ARTIST",
+                                        "PLAYING_ITEM_TITLE", "PLAYER_LOOP_MODE",
+                                        "BLUETOOTH_CONNECTED_STATUS", "DATA_TRAFFIC", "REMAINING_BATTERY",
+                                        "BLUETOOTH_DEVICE_REMAINING_BATTERY", "EARPHONE_REMAINING_BATTERY",
+                                        "SOUNDBOX_REMAINING_BATTERY", "ALARM_REMAINING_BATTERY"});
+    testing::expectLiterals<ResourceType>({"MUSIC", "SCENE", "VOICE", "SONG_LIST"});
 }
 
 TEST(GeneralPayloadsTest, NameConstants) {

@@ -12,7 +12,7 @@ using testing::parse;
 
 TEST(InputControllerPayloadsTest, RegisteredClassesRoundTrip) {
     testing::expectRows(NAMESPACE, {
-                                       {"SelectInput", 'I', R"({"index":2,"input":"DTMB"})"},
+                                       {"SelectInput", 'I', R"({"index":7,"input":"DTMB"})"},
                                    });
 }
 
@@ -33,7 +33,7 @@ TEST(InputControllerPayloadsTest, SelectInput) {
 }
 
 TEST(InputControllerPayloadsTest, Converters) {
-    testing::expectLiterals<InputSource>(4);
+    testing::expectLiterals<InputSource>({"HDMI", "AV", "DTMB", "TV"});
     EXPECT_EQ("DTMB", inputSourceToString(InputSource{2}));
     EXPECT_EQ("InputController.SelectInput", SelectInput::FULL_NAME);
 }

@@ -26,7 +26,7 @@ TEST(LauncherPayloadsTest, RegisteredClassesRoundTrip) {
              R"({"extra":{"a":1},"parameters":"q=1","path":"/p","pkg_name":"p"})"},
             {"LaunchQuickApp", 'I',
              R"({"background":{"dark_mode":false},"full_screen":{},"loading_type":"CARD","params":{"k":[1,2]},)"
-             R"("pkg_name":"p","size":1024,)"
+             R"("pkg_name":"p","size":7,)"
              R"("task":{"icon":{"description":"","sources":[]},"id":"t","load_type":"REFRESH","name":"n"},)"
              R"("ui_type":"ANIMATION","version":{"latest":5,"min":1}})"},
             {"LaunchShortcut", 'I',
@@ -128,10 +128,11 @@ TEST(LauncherPayloadsTest, QuickApps) {
 }
 
 TEST(LauncherPayloadsTest, Converters) {
-    testing::expectLiterals<LaunchType>(7);
-    testing::expectLiterals<LoadingType>(4);
-    testing::expectLiterals<QuickAppUIType>(4);
-    testing::expectLiterals<ThirdPartySDKType>(2);
+    testing::expectLiterals<LaunchType>(
+        {"UNKNOWN", "MAPPING", "URL", "ANDROID_INTENT", "IOS_SCHEME", "SDK", "ANDROID_KEY_CODE"});
+    testing::expectLiterals<LoadingType>({"UNKNOWN", "NONE", "SYSTEM", "CARD"});
+    testing::expectLiterals<QuickAppUIType>({"UNKNOWN", "FULL", "PART", "ANIMATION"});
+    testing::expectLiterals<ThirdPartySDKType>({"KUGOU", "MAP"});
     EXPECT_EQ("ANDROID_KEY_CODE", launchTypeToString(LaunchType{6}));
     EXPECT_EQ(LoadingType{2}, loadingTypeFromString("SYSTEM"));
     EXPECT_EQ("PART", quickAppUITypeToString(QuickAppUIType{2}));

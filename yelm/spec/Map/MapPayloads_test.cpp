@@ -199,14 +199,41 @@ TEST(MapPayloadsTest, PlacesAndPoints) {
 }
 
 TEST(MapPayloadsTest, Converters) {
-    testing::expectLiterals<TripMode>(5);
-    testing::expectLiterals<PoiType>(5);
-    testing::expectLiterals<MapDisplayPage>(4);
-    testing::expectLiterals<RoutePreference>(13);
-    testing::expectLiterals<MapMode>(7);
-    testing::expectLiterals<BroadcastMode>(3);
-    testing::expectLiterals<Feature>(5);
-    testing::expectLiterals<Directive>(22);
+    testing::expectLiterals<TripMode>({"UNKNOWN", "DRIVING", "RIDING", "WALKING", "TRANSIT"});
+    testing::expectLiterals<PoiType>({"UNKNOWN", "NORMAL", "HOME", "COMPANY", "MY_LOCATION"});
+    testing::expectLiterals<MapDisplayPage>(
+        {"UNKNOWN", "ROUTE_PLAN_PAGE", "NAVIGATION_PAGE", "SEARCH_DETAILS_PAGE"});
+    testing::expectLiterals<RoutePreference>({"UNKNOWN", "DEFAULT", "AVOID_CONGESTION", "NO_HIGHWAY",
+                                              "HIGHWAY_FIRST", "AVOID_CHARGES", "TIME_FIRST",
+                                              "DISTANCE_FIRST", "FOLLOW_MY_SETTINGS", "MAIN_ROAD",
+                                              "SIDE_ROAD", "ON_THE_VIADUCT", "UNDER_THE_VIADUCT"});
+    testing::expectLiterals<MapMode>(
+        {"UNKNOWN", "FOLLOW_MODE", "NORTH_MODE", "TWO_D_MODE", "THERE_D_MODE", "DAY_MODE", "NIGHT_MODE"});
+    testing::expectLiterals<BroadcastMode>({"UNKNOWN", "DETAIL", "BRIEF"});
+    testing::expectLiterals<Feature>(
+        {"UNKNOWN", "CRUISE_REPORT", "REAL_TIME_TRAFFIC", "RESTRICTION_REMIND", "DESTINATION_PREDICTED"});
+    testing::expectLiterals<Directive>({"UNKNOWN",
+                                        "ZOOM_IN",
+                                        "ZOOM_OUT",
+                                        "BACK_TO_NAVIGATION",
+                                        "CANCEL_NAVIGATION",
+                                        "QUERY_REST_OF_TIME",
+                                        "QUERY_WHOLE_ROUTE",
+                                        "DELETE_MID_POI",
+                                        "QUERY_REST_OF_ROUTE",
+                                        "SPEED_LIMIT",
+                                        "NEARBY_TRAFFIC_CONDITION",
+                                        "ZOOM_IN_MAX",
+                                        "ZOOM_OUT_MIN",
+                                        "SWITCH_MAP_MODE",
+                                        "COLLECT_CURRENT_POI",
+                                        "EXIT_WHOLE_ROUTE",
+                                        "NAVIGATION",
+                                        "SEARCH",
+                                        "WHERE",
+                                        "ROUTE_PLAN",
+                                        "MUTE",
+                                        "UNMUTE"});
     EXPECT_EQ("NEARBY_TRAFFIC_CONDITION", directiveToString(Directive{10}));
     EXPECT_EQ(Directive{11}, directiveFromString("ZOOM_IN_MAX"));
     EXPECT_EQ(Directive{21}, directiveFromString("UNMUTE"));

@@ -13,7 +13,7 @@ TEST(MemoPayloadsTest, RegisteredClassesRoundTrip) {
                             {"CreateResponse", 'I', R"({"memo_id":"m-1","result":true})"},
                             {"Delete", 'E', R"({"memo_id":"m-2"})"},
                             {"DeleteResponse", 'I', R"({"memo_id":"m-2","result":false})"},
-                            {"GetMore", 'E', R"({"cursor":"c","size":20})"},
+                            {"GetMore", 'E', R"({"cursor":"c","size":7})"},
                             {"GetMore", 'E', R"({"cursor":""})"},
                             {"MultipleTurnFinished", 'E', R"({"content":"buy milk","memo_id":"m-3"})"},
                             {"MultipleTurnStarted", 'e', "{}"},

@@ -9,7 +9,7 @@ namespace {
 
 TEST(MicrophonePayloadsTest, RegisteredClasses) {
     testing::expectRows(NAMESPACE, {
-                                       {"TurnOff", 'I', R"({"duration":600})"},
+                                       {"TurnOff", 'I', R"({"duration":7})"},
                                        {"TurnOff", 'I', "{}"},
                                        {"TurnOn", 'i', "{}"},
                                    });

@@ -23,7 +23,7 @@ TEST(MultiModalPayloadsTest, RegisteredClassesRoundTrip) {
             {"EyeContactRecognizeResult", 'E', R"({"results":[{"has_face":true,"is_eye_open":false}]})"},
             {"ImageStreamFinished", 'e', "{}"},
             {"ImageStreamStarted", 'E',
-             R"({"decode":"HUMAN_DETECTION","format":"PNG","height":480,"width":640})"},
+             R"({"decode":"HUMAN_DETECTION","format":"PNG","height":7,"width":7})"},
             {"Switch", 'I', R"({"operations":[{"enabled":true,"name":"EYE_CONTACT_WAKEUP"}]})"},
             {"VisionRecognizeAggregateResult", 'E',
              R"({"faces":[{"age":30,"distance":80}],"gesture":{"type":"OK"},)"
@@ -113,16 +113,25 @@ TEST(MultiModalPayloadsTest, NestedTypes) {
 }
 
 TEST(MultiModalPayloadsTest, Converters) {
-    testing::expectLiterals<FeatureName>(2);
-    testing::expectLiterals<GestureType>(6);
-    testing::expectLiterals<ImageFormat>(2);
-    testing::expectLiterals<DecodeType>(1);
-    testing::expectLiterals<RecognizeType>(3);
+    testing::expectLiterals<FeatureName>({"EYE_CONTACT_WAKEUP", "MORNING_GREET"});
+    testing::expectLiterals<GestureType>(
+        {"INVALID", "OK", "FAST_BACKWARD", "FAST_FORWARD", "STOP", "THUMS_UP"});
+    testing::expectLiterals<ImageFormat>({"JPEG", "PNG"});
+    testing::expectLiterals<DecodeType>({"HUMAN_DETECTION"});
+    testing::expectLiterals<RecognizeType>({"UNKNOWN", "FACE", "GESTURE"});
     EXPECT_EQ("HUMAN_DETECTION", decodeTypeToString(DecodeType{0}));
     EXPECT_EQ(FeatureName{1}, featureNameFromString("MORNING_GREET"));
     EXPECT_EQ(FeatureName{0}, featureNameFromString("UNKNOWN"));
     EXPECT_EQ(RecognizeType{2}, recognizeTypeFromString("GESTURE"));
     EXPECT_EQ("MultiModal.VisionRecognizeAggregateResult", VisionRecognizeAggregateResult::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(MultiModalWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"FaceParam", testing::make<FaceParam>,
+         R"({"age":7,"distance":7,"eye_left_x":7,"eye_left_y":7,"eye_right_x":7,"eye_right_y":7})"},
+    });
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(NFCPayloadsTest, Card) {
     TurnOn on;
     ASSERT_TRUE(on.fromJson(parse(R"({"card":"TRAFFIC"})")));
     EXPECT_EQ(CardType{1}, on.card);
-    testing::expectLiterals<CardType>(4);
+    testing::expectLiterals<CardType>({"BANK", "TRAFFIC", "ACCESS", "DEFAULT"});
     EXPECT_EQ("NFC.TurnOff", TurnOff::FULL_NAME);
 }
 

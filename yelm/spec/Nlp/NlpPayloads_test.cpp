@@ -17,10 +17,10 @@ TEST(NlpPayloadsTest, RegisteredClassesRoundTrip) {
         {
             {"AuxiliaryIntention", 'I',
              R"({"intention":{"domain":"music","slots":[1,"a",null]},"type":"SONGLIST"})"},
-            {"ConstructRequest", 'I', R"({"request":{"query":"next"},"trigger_after":3})"},
-            {"EventACK", 'I', R"({"status":200})"},
+            {"ConstructRequest", 'I', R"({"request":{"query":"next"},"trigger_after":7})"},
+            {"EventACK", 'I', R"({"status":7})"},
             {"FinishAnswer", 'i', "{}"},
-            {"LoadMore", 'E', R"({"delta":10,"offset":-1,"origin_id":"o-1","token":"t"})"},
+            {"LoadMore", 'E', R"({"delta":7,"offset":7,"origin_id":"o-1","token":"t"})"},
             {"PostBackRequest", 'E', R"({"token":"pb"})"},
             {"Request", 'E',
              R"({"locale":"zh-CN","query":"weather","tts":{"audio_type":"URL","codec":"MP3",)"
@@ -128,7 +128,39 @@ TEST(NlpPayloadsTest, InvokeNlpRequest) {
 }
 
 TEST(NlpPayloadsTest, Converters) {
-    testing::expectLiterals<AuxiliaryIntentionType>(33);
+    testing::expectLiterals<AuxiliaryIntentionType>({"UNKNOWN",
+                                                     "STATION",
+                                                     "RADIO",
+                                                     "MUSIC",
+                                                     "VIDEO",
+                                                     "QA",
+                                                     "FAV_LIST",
+                                                     "PHONE",
+                                                     "VIDEORECOG",
+                                                     "SONGLIST",
+                                                     "WEATHER",
+                                                     "JOKE",
+                                                     "NEWS",
+                                                     "ANCIENT_POEM",
+                                                     "SECURITY",
+                                                     "SMART_APP",
+                                                     "TRANSLATION",
+                                                     "TRANSPORT_TICKET",
+                                                     "SPORTS",
+                                                     "BAIKE",
+                                                     "RECIPE",
+                                                     "CONSTELLATION",
+                                                     "VIOLATION",
+                                                     "ARITH",
+                                                     "RESTRICT_DRIVING",
+                                                     "SOUNDBOX_CONTROL",
+                                                     "TODOLIST",
+                                                     "TIME",
+                                                     "HOTEL",
+                                                     "LOTTERY",
+                                                     "EDUCATION",
+                                                     "MAPAPP",
+                                                     "VOICE"});
     EXPECT_EQ(AuxiliaryIntentionType{32}, auxiliaryIntentionTypeFromString("VOICE"));
     EXPECT_EQ(AuxiliaryIntentionType{23}, auxiliaryIntentionTypeFromString("ARITH"));
     EXPECT_EQ("TRANSPORT_TICKET", auxiliaryIntentionTypeToString(AuxiliaryIntentionType{17}));

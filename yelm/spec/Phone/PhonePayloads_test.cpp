@@ -110,12 +110,13 @@ TEST(PhonePayloadsTest, Contact) {
 }
 
 TEST(PhonePayloadsTest, Converters) {
-    testing::expectLiterals<CardType>(5);
-    testing::expectLiterals<CallType>(6);
-    testing::expectLiterals<CallMode>(4);
-    testing::expectLiterals<ClickPurpose>(4);
-    testing::expectLiterals<NameType>(6);
-    testing::expectLiterals<ContactCategory>(4);
+    testing::expectLiterals<CardType>({"UNKNOWN", "DEFAULT", "CARD_ONE", "CARD_TWO", "SIM_CARD"});
+    testing::expectLiterals<CallType>({"UNKNOWN", "RECENT_MISSED_CALL", "RECENT_ANSWERED_CALL",
+                                       "RECENT_OUTGOING_CALL", "RECENT_ALL_CALL", "RECENT_INCOMING_CALL"});
+    testing::expectLiterals<CallMode>({"DEFAULT", "VOICE", "VIDEO", "HANDS_FREE"});
+    testing::expectLiterals<ClickPurpose>({"UNKNOWN", "MAKE_CALL", "CONTACT_DETAIL", "ACTIVE_CARD"});
+    testing::expectLiterals<NameType>({"UNKNOWN", "NORMAL", "DIGIT", "FAMOUS", "RELATIVE", "YELLOW_PAGE"});
+    testing::expectLiterals<ContactCategory>({"UNKNOWN", "APP", "WATCH", "TV"});
     EXPECT_EQ(CallMode{0}, callModeFromString("UNKNOWN"));
     EXPECT_EQ(CallType{5}, callTypeFromString("RECENT_INCOMING_CALL"));
     EXPECT_EQ("SIM_CARD", cardTypeToString(CardType{4}));

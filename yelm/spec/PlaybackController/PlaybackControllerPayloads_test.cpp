@@ -21,14 +21,14 @@ TEST(PlaybackControllerPayloadsTest, RegisteredClassesRoundTrip) {
                             {"Play", 'i', "{}"},
                             {"Prev", 'i', "{}"},
                             {"Rewind", 'I', R"({"speed":-0.25})"},
-                            {"Seek", 'I', R"({"delta_in_ms":-15000,"reference":"CURRENT"})"},
+                            {"Seek", 'I', R"({"delta_in_ms":7,"reference":"CURRENT"})"},
                             {"SetAudioSource", 'I', R"({"type":"BLUETOOTH"})"},
                             {"SetProperty", 'I', R"({"name":"quality","value":"hd"})"},
                             {"SkipEnd", 'i', "{}"},
                             {"SkipStart", 'i', "{}"},
                             {"StartOver", 'i', "{}"},
                             {"Stop", 'i', "{}"},
-                            {"StopAfter", 'I', R"({"count":2,"count_type":"EPISODE","timeout_in_ms":0})"},
+                            {"StopAfter", 'I', R"({"count":7,"count_type":"EPISODE","timeout_in_ms":7})"},
                         });
 }
 
@@ -65,13 +65,21 @@ TEST(PlaybackControllerPayloadsTest, Fields) {
 }
 
 TEST(PlaybackControllerPayloadsTest, Converters) {
-    testing::expectLiterals<AudioSourceType>(4);
-    testing::expectLiterals<CountType>(3);
-    testing::expectLiterals<SeekReference>(4);
+    testing::expectLiterals<AudioSourceType>({"UNKNOWN", "LOCAL", "NETWORK", "BLUETOOTH"});
+    testing::expectLiterals<CountType>({"UNKNOWN", "EPISODE", "LIST"});
+    testing::expectLiterals<SeekReference>({"UNKNOWN", "START", "CURRENT", "END"});
     EXPECT_EQ(SeekReference{3}, seekReferenceFromString("END"));
     EXPECT_EQ("NETWORK", audioSourceTypeToString(AudioSourceType{2}));
     EXPECT_EQ(CountType{0}, countTypeFromString("Episode"));
     EXPECT_EQ("PlaybackController.StopAfter", StopAfter::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(PlaybackControllerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"FastForward", testing::make<FastForward>, R"({"speed":0.5})"},
+        {"Rewind", testing::make<Rewind>, R"({"speed":0.5})"},
+    });
 }
 
 }  // namespace

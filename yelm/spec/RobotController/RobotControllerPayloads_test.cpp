@@ -33,7 +33,8 @@ TEST(RobotControllerPayloadsTest, Action) {
 }
 
 TEST(RobotControllerPayloadsTest, Converters) {
-    testing::expectLiterals<RobotAction>(8);
+    testing::expectLiterals<RobotAction>(
+        {"STANDING", "DOWN", "COME", "BACK", "GO_ROUND", "HIGH_FIVE", "BACK_SOMERSAULT", "DANCE"});
     EXPECT_EQ("DANCE", robotActionToString(RobotAction{7}));
     EXPECT_EQ(RobotAction{4}, robotActionFromString("GO_ROUND"));
     EXPECT_EQ("RobotController.Operate", Operate::FULL_NAME);

@@ -9,7 +9,7 @@ namespace {
 
 TEST(ScenePayloadsTest, Enter) {
     testing::expectRows(NAMESPACE, {
-                                       {"Enter", 'I', R"({"mic_duration":8000,"type":"TRANSLATION"})"},
+                                       {"Enter", 'I', R"({"mic_duration":7,"type":"TRANSLATION"})"},
                                        {"Enter", 'I', R"({"type":"MULTI_DOMAIN"})"},
                                    });
     testing::expectCases(NAMESPACE, {

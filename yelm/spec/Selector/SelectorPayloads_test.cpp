@@ -13,7 +13,7 @@ using testing::parse;
 TEST(SelectorPayloadsTest, RegisteredClassesRoundTrip) {
     testing::expectRows(NAMESPACE,
                         {
-                            {"Select", 'I', R"({"index":2,"name":"n","target":"MAP_NAVIGATION_LIST"})"},
+                            {"Select", 'I', R"({"index":7,"name":"n","target":"MAP_NAVIGATION_LIST"})"},
                         });
     std::shared_ptr<Payload> payload;
     EXPECT_FALSE(createPayload(NAMESPACE, "select", payload));
@@ -38,7 +38,7 @@ TEST(SelectorPayloadsTest, EveryFieldIsOptional) {
 }
 
 TEST(SelectorPayloadsTest, Converters) {
-    testing::expectLiterals<Target>(2);
+    testing::expectLiterals<Target>({"UNKNOWN", "MAP_NAVIGATION_LIST"});
     EXPECT_EQ("MAP_NAVIGATION_LIST", targetToString(Target{1}));
     EXPECT_EQ("Selector.Select", Select::FULL_NAME);
 }

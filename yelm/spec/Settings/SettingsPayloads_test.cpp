@@ -10,6 +10,7 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/Settings/SettingsTypes.h"
 #include "yelm/spec/testing/LogCapture.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -23,7 +24,7 @@ using testing::render;
 TEST(SettingsPayloadsTest, EveryRegisteredClassRoundTripsThroughItsMessage) {
     const std::vector<testing::Row> rows = {
         {"AuthorizationUpdated", 'E', R"({"authorization":["Bearer-len-12","dev"]})"},
-        {"ConnectionChallenge", 'I', R"({"aes_token":"k","challenge":"c-1","token_expires_in":600})"},
+        {"ConnectionChallenge", 'I', R"({"aes_token":"k","challenge":"c-1","token_expires_in":7})"},
         {"ConnectionChallengeAck", 'E', R"({"challenge_md5":"0cc175b9c0f1b6a831c399e269772661"})"},
         {"GlobalConfig", 'E',
          R"({"asr":{"format":{"bits":16,"channel":1,"codec":"OPUS","opus_frame_size":20,"rate":16000},"lang":"zh",)"
@@ -252,20 +253,13 @@ TEST(SettingsPayloadsTest, Converters) {
     EXPECT_EQ("URL", ttsAudioTypeToString(TtsAudioType{2}));
 }
 
-template <class E>
-void expectRoundTrip(size_t count) {
-    EXPECT_EQ(count, enumLiterals(E{}).size());
-    for (size_t i = 0; i < count; ++i) {
-        EXPECT_EQ(E(i), enumFromText<E>(enumToText(E(i)))) << enumToText(E(i));
-    }
-}
-
 TEST(SettingsPayloadsTest, EveryLiteralRoundTrips) {
-    expectRoundTrip<PlayerType>(3);
-    expectRoundTrip<PlayerSource>(7);
-    expectRoundTrip<SDKLanguage>(3);
-    expectRoundTrip<TVLicense>(3);
-    expectRoundTrip<TtsAudioType>(3);
+    testing::expectLiterals<PlayerType>({"UNKNOWN", "AUDIO", "VIDEO"});
+    testing::expectLiterals<PlayerSource>(
+        {"UNKNOWN", "AUTO", "QQ_MUSIC", "KW_MUSIC", "TELMUK_MUSIC", "NETEASE_MUSIC", "KUGOU_MUSIC"});
+    testing::expectLiterals<SDKLanguage>({"JAVA", "CPP", "C"});
+    testing::expectLiterals<TVLicense>({"UNKNOWN", "ICNTV", "GITV"});
+    testing::expectLiterals<TtsAudioType>({"UNKNOWN", "STREAM", "URL"});
 }
 
 TEST(SettingsPayloadsTest, NameConstants) {
@@ -285,6 +279,18 @@ TEST(SettingsPayloadsTest, NameConstants) {
         std::shared_ptr<Payload> none;
         EXPECT_FALSE(createPayload(NAMESPACE, nested, none)) << nested;
     }
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(SettingsWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AsrTuningParams", testing::make<AsrTuningParams>, R"({"max_audio_seconds":7})"},
+        {"AudioFormat", testing::make<AudioFormat>, R"({"bits":7,"channel":7,"opus_frame_size":7,"rate":7})"},
+        {"PreAsrConfig", testing::make<PreAsrConfig>, R"({"track":7})"},
+        {"SDKConfig", testing::make<SDKConfig>, R"({"lang":"JAVA","version":7})"},
+        {"TtsConfig", testing::make<TtsConfig>, R"({"volume":7})"},
+        {"TtsTuningParams", testing::make<TtsTuningParams>, R"({"rate":7,"speed":7,"tone":7})"},
+    });
 }
 
 }  // namespace

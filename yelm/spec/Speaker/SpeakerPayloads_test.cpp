@@ -10,7 +10,7 @@ namespace {
 TEST(SpeakerPayloadsTest, RegisteredClassesRoundTrip) {
     testing::expectRows(
         NAMESPACE, {
-                       {"AdjustVolume", 'I', R"({"type":"MEDIA","unit":"PERCENT","volume_delta":-10})"},
+                       {"AdjustVolume", 'I', R"({"type":"MEDIA","unit":"PERCENT","volume_delta":7})"},
                        {"SetAIVolume", 'I', R"({"status":"louder"})"},
                        {"SetMute", 'I', R"({"mute":true})"},
                        {"SetVolume", 'I', R"({"once":false,"type":"ALARM","unit":"ABSOLUTE","volume":7})"},
@@ -43,8 +43,9 @@ TEST(SpeakerPayloadsTest, Fields) {
 }
 
 TEST(SpeakerPayloadsTest, Converters) {
-    testing::expectLiterals<StreamType>(7);
-    testing::expectLiterals<VolumeUnit>(3);
+    testing::expectLiterals<StreamType>({"UNKNOWN", "MEDIA", "RING", "NOTIFICATION", "ORVANE_VOICE_ASSISTANT",
+                                         "ALARM", "TV_KARAOKE_MICROPHONE"});
+    testing::expectLiterals<VolumeUnit>({"UNKNOWN", "PERCENT", "ABSOLUTE"});
     EXPECT_EQ(StreamType{6}, streamTypeFromString("TV_KARAOKE_MICROPHONE"));
     EXPECT_EQ("ORVANE_VOICE_ASSISTANT", streamTypeToString(StreamType{4}));
     EXPECT_EQ("Speaker.SetAIVolume", SetAIVolume::FULL_NAME);

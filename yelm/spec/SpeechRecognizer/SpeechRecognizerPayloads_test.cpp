@@ -35,8 +35,8 @@ TEST(SpeechRecognizerPayloadsTest, RegisteredClassesRoundTrip) {
             {"Cancel", 'e', "{}"},
             {"ExpectSpeech", 'I',
              R"({"post_back":{"audio_process":{"enable":"STORAGE_ONLY"}},"renew_session_after_timeout":true,)"
-             R"("timeout":5,"timeout_in_ms":5000,"vad_idle_in_ms":700})"},
-            {"ExtendSpeech", 'I', R"({"timeout_in_ms":3000})"},
+             R"("timeout":7,"timeout_in_ms":7,"vad_idle_in_ms":7})"},
+            {"ExtendSpeech", 'I', R"({"timeout_in_ms":7})"},
             {"Recognize", 'E', kRecognize},
             {"RecognizeResult", 'I', kResult},
             {"RecognizeState", 'C', R"({"wakeup_word":"hey there"})"},
@@ -48,8 +48,8 @@ TEST(SpeechRecognizerPayloadsTest, RegisteredClassesRoundTrip) {
             {"VoiceprintIdle", 'e', "{}"},
             {"VoiceprintRecognizeResult", 'I', R"({"result":{"id":"vp-1","nick_name":"Ann"}})"},
             {"VoiceprintRegistrationResult", 'I',
-             R"({"id":"vp-2","is_finished":true,"message":"ok","nick_name":"Bo","status_code":200})"},
-            {"VoiceprintRegistrationStep", 'I', R"({"all":3,"current":1})"},
+             R"({"id":"vp-2","is_finished":true,"message":"ok","nick_name":"Bo","status_code":7})"},
+            {"VoiceprintRegistrationStep", 'I', R"({"all":7,"current":7})"},
         });
 }
 
@@ -261,9 +261,10 @@ TEST(SpeechRecognizerPayloadsTest, Numbers) {
 }
 
 TEST(SpeechRecognizerPayloadsTest, Converters) {
-    testing::expectLiterals<AudioProcessMode>(3);
-    testing::expectLiterals<ScenarioType>(3);
-    testing::expectLiterals<WrapMode>(3);
+    testing::expectLiterals<AudioProcessMode>({"UNKNOWN", "STORAGE", "STORAGE_ONLY"});
+    testing::expectLiterals<ScenarioType>(
+        {"SIMULTANEOUS_TRANSLATION", "VIDEO_TRANSLATION", "ORAL_EXAMINATION"});
+    testing::expectLiterals<WrapMode>({"UNKNOWN", "VAD", "PERIOD"});
     EXPECT_EQ("STORAGE", audioProcessModeToString(AudioProcessMode{1}));
     EXPECT_EQ(ScenarioType{1}, scenarioTypeFromString("VIDEO_TRANSLATION"));
     EXPECT_EQ(WrapMode{2}, wrapModeFromString("PERIOD"));
@@ -272,6 +273,16 @@ TEST(SpeechRecognizerPayloadsTest, Converters) {
     EXPECT_EQ("SpeechRecognizer.RecognizeResult", RecognizeResult::FULL_NAME);
     EXPECT_EQ("SpeechRecognizer.RecognizeStreamFinished", RecognizeStreamFinished::FULL_NAME);
     EXPECT_EQ("SpeechRecognizer.StopCapture", StopCapture::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(SpeechRecognizerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"RecognizeTranslationParam", testing::make<RecognizeTranslationParam>,
+         R"({"dest_lang":"","retranslation_rate":0.5})"},
+        {"RecognizeTranslationResult", testing::make<RecognizeTranslationResult>,
+         R"({"dest_lang":"","dest_text":"","need_update":false,"seg_id":7})"},
+    });
 }
 
 }  // namespace

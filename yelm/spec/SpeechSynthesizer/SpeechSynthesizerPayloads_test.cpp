@@ -17,7 +17,7 @@ TEST(SpeechSynthesizerPayloadsTest, RegisteredClassesRoundTrip) {
                             {"FinishSpeakStream", 'i', "{}"},
                             {"Speak", 'I',
                              R"({"codec":"OPUS2","emotion":{"category":"SURPRISE","level":"HIGH"},)"
-                             R"("sample_rate":24000,"text":"hello","url":"https://tts.example/a.mp3"})"},
+                             R"("sample_rate":7,"text":"hello","url":"https://tts.example/a.mp3"})"},
                             {"Synthesize", 'E',
                              R"({"need_avatar":true,"text":"read this","tts":{"lang":"en-US","volume":80}})"},
                         });
@@ -81,8 +81,8 @@ TEST(SpeechSynthesizerPayloadsTest, Emotion) {
 }
 
 TEST(SpeechSynthesizerPayloadsTest, Converters) {
-    testing::expectLiterals<EmotionCategory>(7);
-    testing::expectLiterals<EmotionLevel>(3);
+    testing::expectLiterals<EmotionCategory>({"DEFAULT", "HAPPY", "WARM", "ANGRY", "SAD", "SHY", "SURPRISE"});
+    testing::expectLiterals<EmotionLevel>({"LOW", "MEDIUM", "HIGH"});
     EXPECT_EQ("WARM", emotionCategoryToString(EmotionCategory{2}));
     EXPECT_EQ(EmotionLevel{2}, emotionLevelFromString("HIGH"));
     EXPECT_EQ("SpeechSynthesizer.FinishSpeakStream", FinishSpeakStream::FULL_NAME);

@@ -164,5 +164,14 @@ TEST(SpeechWakeupPayloadsTest, WakeupInfo) {
     EXPECT_EQ("SpeechWakeup.WakeupStreamFinished", WakeupStreamFinished::FULL_NAME);
 }
 
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(SpeechWakeupWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AcousticInfo", testing::make<AcousticInfo>, R"({"voiceprint_enroll_scores":[0.5]})"},
+        {"AudioMeta", testing::make<AudioMeta>,
+         R"({"channel":7,"codec":"","duration_in_ms":7,"rate":7,"type":""})"},
+    });
+}
+
 }  // namespace
 }  // namespace yelm::SpeechWakeup

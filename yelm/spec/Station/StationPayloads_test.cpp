@@ -11,7 +11,7 @@ using testing::expectCases;
 
 TEST(StationPayloadsTest, RegisteredClassesRoundTrip) {
     testing::expectRows(NAMESPACE,
-                        {{"DisplayDetails", 'E', R"({"id":"st-1","offset":20,"ref":"home","version":3})"}});
+                        {{"DisplayDetails", 'E', R"({"id":"st-1","offset":7,"ref":"home","version":7})"}});
 }
 
 TEST(StationPayloadsTest, DisplayDetails) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "yelm/spec/Suggestion/SuggestionTypes.h"
 #include "yelm/spec/testing/LogCapture.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -134,11 +135,26 @@ TEST(SuggestionPayloadsTest, RichSkillSuggestionNeedsItsObjects) {
 }
 
 TEST(SuggestionPayloadsTest, Converters) {
-    testing::expectLiterals<SuggestQueryType>(8);
-    testing::expectLiterals<UITemplate>(3);
+    testing::expectLiterals<SuggestQueryType>({"UNKNOWN", "PRIMARY_INTENTION", "MULTI_INTENTION",
+                                               "SUGGEST_QUERY", "REWRITE_QUERY", "THIRD_PARTY",
+                                               "COMPLETE_QUERY", "COMMERCIAL"});
+    testing::expectLiterals<UITemplate>({"UNKNOWN", "NORMAL", "BIG_CARD"});
     EXPECT_EQ(SuggestQueryType{6}, suggestQueryTypeFromString("COMPLETE_QUERY"));
     EXPECT_EQ("BIG_CARD", uiTemplateToString(UITemplate{2}));
     EXPECT_EQ("Suggestion.UploadExposeQueries", UploadExposeQueries::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(SuggestionWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"CloudControlV3", testing::make<CloudControlV3>,
+         R"({"show_layout":7,"with_double_quotation":false})"},
+        {"QuerySuggestion", testing::make<QuerySuggestion>,
+         R"({"min_version":7,"query":"","score":0.5,"suggest_query_type":"UNKNOWN","tags":[]})"},
+        {"ShortCutSuggestion", testing::make<ShortCutSuggestion>,
+         R"({"brief":"","description":"","minAiVersion":7,"name":"","skill_id":"","text_color":"","version":7})"},
+        {"SuggestionItem", testing::make<SuggestionItem>, R"({"domain":"","min_version":7,"query":""})"},
+    });
 }
 
 }  // namespace

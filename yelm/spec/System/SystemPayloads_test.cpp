@@ -8,7 +8,9 @@
 
 #include "yelm/base/TextUtils.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/testing/FuzzSeeds.h"
 #include "yelm/spec/testing/LogCapture.h"
+#include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::System {
 namespace {
@@ -41,6 +43,7 @@ void expectCases(const std::vector<Case>& cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.input);
         std::shared_ptr<Payload> payload;
         ASSERT_TRUE(createPayload(NAMESPACE, c.name, payload));
+        testing::recordSeed(NAMESPACE, c.name, c.input);
         EXPECT_EQ(c.ok, payload->fromJson(parse(c.input)));
         EXPECT_EQ(c.written, render(*payload));
     }
@@ -70,6 +73,21 @@ TEST(SystemPayloadsTest, NewObjectsWriteTheirRequiredFields) {
          R"({"database_name":"","property_name":"","property_type":"Int"})"},
         {"Theme", "{}", true, "{}"},
         {"TruncationNotification", "{}", false, R"({"received_bytes":0,"received_stream_finished":false})"},
+    });
+}
+
+TEST(SystemPayloadsTest, RequiredFieldsRead) {
+    expectCases({
+        {"Abort", R"({"reason":"user"})", true, R"({"reason":"user"})"},
+        {"ChangeVoiceAssistantLogo", R"({"name":"n","sha1":"s","url":"u"})", true,
+         R"({"name":"n","sha1":"s","url":"u"})"},
+        {"ChangeVoiceAssistantLogo", R"({"name":"n","sha1":1,"url":"u"})", false,
+         R"({"name":"n","sha1":"","url":""})"},
+        {"EventRoute", R"({"id":"route-9"})", true, R"({"id":"route-9"})"},
+        {"SetProperty", R"({"name":"volume","value":"3"})", true, R"({"name":"volume","value":"3"})"},
+        {"SetProperty", R"({"name":"volume","value":3})", false, R"({"name":"volume","value":""})"},
+        {"Sleep", R"({"duration":-2147483648})", true, R"({"duration":-2147483648})"},
+        {"Sleep", R"({"duration":-2147483649})", false, R"({"duration":0})"},
     });
 }
 
@@ -208,30 +226,42 @@ TEST(SystemPayloadsTest, Converters) {
     EXPECT_EQ("", electricTypeToString(ElectricType{-1}));
 }
 
-template <class E>
-void expectRoundTrip(size_t count) {
-    EXPECT_EQ(count, enumLiterals(E{}).size());
-    for (size_t i = 0; i < count; ++i) {
-        EXPECT_EQ(E(i), enumFromText<E>(enumToText(E(i)))) << enumToText(E(i));
-    }
-}
-
 TEST(SystemPayloadsTest, EveryLiteralRoundTrips) {
-    expectRoundTrip<ConnectState>(6);
-    expectRoundTrip<ElectricType>(3);
-    expectRoundTrip<BluetoothDeviceType>(4);
-    expectRoundTrip<Scenario>(8);
-    expectRoundTrip<DiagnoseType>(3);
-    expectRoundTrip<Env>(3);
-    expectRoundTrip<PowerOperation>(7);
-    expectRoundTrip<PropertyType>(4);
-    expectRoundTrip<SceneCategory>(1);
+    testing::expectLiterals<ConnectState>({"UNKNOWN", "DEVICE_CONNECT_DISCONNECT", "DEVICE_CONNECT_NORMAL",
+                                           "DEVICE_CONNECT_LOW_BATTERY", "DEVICE_CONNECT_UPDATE",
+                                           "DEVICE_CONNECT_WAIT"});
+    testing::expectLiterals<ElectricType>({"UNKNOWN", "R", "L"});
+    testing::expectLiterals<BluetoothDeviceType>({"UNKNOWN", "OTHER", "EARPHONE", "SOUND_BOX"});
+    testing::expectLiterals<Scenario>({"HOTEL", "GOVERNMENT", "SCHOOL", "HOSPITAL", "FACTORY", "RESTAURANT",
+                                       "ENTERTAINMENT", "ENTERPRISE"});
+    testing::expectLiterals<DiagnoseType>({"UNKNOWN", "CLIENT", "SERVER"});
+    testing::expectLiterals<Env>({"PRODUCTION", "PREVIEW", "PREVIEW4TEST"});
+    testing::expectLiterals<PowerOperation>(
+        {"UNKNOWN", "BOOT", "REBOOT", "SLEEP", "HIBERNATE", "SHUTDOWN", "CANCEL_SHUTDOWN"});
+    testing::expectLiterals<PropertyType>({"Int", "Long", "String", "Float"});
+    testing::expectLiterals<SceneCategory>({"INPUT_METHOD"});
 }
 
 TEST(SystemPayloadsTest, NameConstants) {
     EXPECT_EQ("System.TruncationNotification", TruncationNotification::FULL_NAME);
     EXPECT_EQ("System.Heartbeat", Heartbeat::FULL_NAME);
     EXPECT_EQ("System.BluetoothDeviceInfo", BluetoothDeviceInfo::FULL_NAME);  // named, yet not registered
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(SystemWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"AutoLock", testing::make<AutoLock>, R"({"delay":7})"},
+        {"BluetoothDeviceElectricInfo", testing::make<BluetoothDeviceElectricInfo>,
+         R"({"electric_value":7})"},
+        {"DeviceScreen", testing::make<DeviceScreen>, R"({"brightness":7})"},
+        {"DeviceVolume", testing::make<DeviceVolume>, R"({"media":7,"voice_assistant":7})"},
+        {"Exception", testing::make<Exception>, R"({"code":7,"http_status_code":7,"message":""})"},
+        {"Power", testing::make<Power>, R"({"delay":7,"operation":"UNKNOWN"})"},
+        {"Sleep", testing::make<Sleep>, R"({"duration":7})"},
+        {"TruncationNotification", testing::make<TruncationNotification>,
+         R"({"received_bytes":7,"received_stream_finished":false})"},
+    });
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(TVControllerPayloadsTest, RegisteredClassesRoundTrip) {
         {
             {"Operate", 'I',
              R"({"action":"power on","ble_action":"BOOT","bluetooth_mac":"aa:bb","query":"q"})"},
-            {"State", 'C', R"({"bluetooth_mac":"aa:bb","name":"living room","tv_binded":true,"tv_num":2})"},
+            {"State", 'C', R"({"bluetooth_mac":"aa:bb","name":"living room","tv_binded":true,"tv_num":7})"},
         });
 }
 

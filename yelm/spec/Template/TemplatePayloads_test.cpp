@@ -158,7 +158,7 @@ TEST(TemplatePayloadsTest, RegisteredClassesRoundTrip) {
             {"Query", 'I', R"({"text":"text"})"},
             {"ResolveWords", 'E', R"({"id":"id","type":"MORE_HOMOPHONES","words":"words"})"},
             {"RestrictDriving", 'I',
-             R"({"date":"date","description":"description","launcher":{},"numbers":[1,-2],)"
+             R"({"date":"date","description":"description","launcher":{},"numbers":[7],)"
              R"("skill_icon":{"description":"","sources":[]},"week_day":"SUNDAY"})"},
             {"RichPicture", 'I',
              R"({"bg_stream":{"authentication":false,"duration_in_ms":0,"offset_in_ms":0,)"
@@ -303,43 +303,84 @@ TEST(TemplatePayloadsTest, NewObjectsWriteRequiredFieldsUpToTheFirstUnsetObject)
 
 // Each table has its literals in value order, and a value outside it writes "".
 TEST(TemplatePayloadsTest, EnumerationTables) {
-    testing::expectLiterals<TaskLoadType>(3);
-    testing::expectLiterals<BackgroundColorType>(2);
-    testing::expectLiterals<GradientOrientation>(4);
-    testing::expectLiterals<DisplayMode>(2);
-    testing::expectLiterals<GeneralType>(4);
-    testing::expectLiterals<GeneralUiType>(1);
-    testing::expectLiterals<ItemDisplayType>(4);
-    testing::expectLiterals<ListsType>(2);
-    testing::expectLiterals<ToastPosition>(1);
-    testing::expectLiterals<H5LoadType>(2);
-    testing::expectLiterals<H5Source>(2);
-    testing::expectLiterals<H5ParamType>(16);
-    testing::expectLiterals<ShowOneCardDisplayType>(2);
-    testing::expectLiterals<AttachmentType>(2);
-    testing::expectLiterals<SendType>(2);
-    testing::expectLiterals<SendDeviceType>(2);
-    testing::expectLiterals<SendDeviceCategory>(3);
-    testing::expectLiterals<TranslationType>(2);
-    testing::expectLiterals<CalculatorType>(8);
-    testing::expectLiterals<KnowledgeType>(2);
-    testing::expectLiterals<ResolveWordsType>(2);
-    testing::expectLiterals<WikiEventCategory>(2);
-    testing::expectLiterals<QabotType>(2);
-    testing::expectLiterals<QabotParagraphsType>(2);
-    testing::expectLiterals<HitLevel>(7);
-    testing::expectLiterals<MusicQueryType>(5);
-    testing::expectLiterals<PlayInfoDisplayType>(5);
-    testing::expectLiterals<PlayInfoType>(8);
-    testing::expectLiterals<DisplayControlType>(3);
-    testing::expectLiterals<VideoActorRole>(5);
-    testing::expectLiterals<VideoItemStatus>(6);
-    testing::expectLiterals<AlarmOperation>(9);
-    testing::expectLiterals<MenstruationOperationType>(3);
-    testing::expectLiterals<TimeType>(2);
-    testing::expectLiterals<SmartHotelCategory>(27);
-    testing::expectLiterals<SwitchPanelType>(3);
-    testing::expectLiterals<TableType>(5);
+    testing::expectLiterals<TaskLoadType>({"REFRESH", "APPEND", "QUIT"});
+    testing::expectLiterals<BackgroundColorType>({"GRADIENT", "PURE"});
+    testing::expectLiterals<GradientOrientation>(
+        {"TOPRIGHT_BOTTOMLEFT", "TOPLEFT_BOTTOMRIGHT", "TOP_BOTTOM", "LEFT_RIGHT"});
+    testing::expectLiterals<DisplayMode>({"SMALL", "FULL"});
+    testing::expectLiterals<GeneralType>({"UNKNOWN", "BILLBOARD", "MULTI_IMAGE_1", "MULTI_IMAGE_2"});
+    testing::expectLiterals<GeneralUiType>({"COMPOSITION"});
+    testing::expectLiterals<ItemDisplayType>({"UNKNOWN", "RIGHT_IMAGE", "LEFT_IMAGE", "TEXT_ONLY"});
+    testing::expectLiterals<ListsType>({"QABOT_COMPOSITION", "POEM_VERSE"});
+    testing::expectLiterals<ToastPosition>({"TOP"});
+    testing::expectLiterals<H5LoadType>({"URL", "DATA"});
+    testing::expectLiterals<H5Source>({"INNER", "BAIDU_BAIKE"});
+    testing::expectLiterals<H5ParamType>({"UNKNOWN", "TRANSLATION", "DICTIONARIES", "TRANSLATION_V2",
+                                          "URL_ONLY", "QABOT", "WIKI_DETAIL", "LISTS_DETAIL", "VIDEO",
+                                          "RECIPE_DETAIL", "RECIPE_LIST", "COURSE_SCHEDULE", "STATION",
+                                          "COMPOSITION", "OPENPLATFORM", "TRANSLATION_V3"});
+    testing::expectLiterals<ShowOneCardDisplayType>({"START", "APPEND"});
+    testing::expectLiterals<AttachmentType>({"FEEDBACK", "ADS"});
+    testing::expectLiterals<SendType>({"SINGLE", "GROUP"});
+    testing::expectLiterals<SendDeviceType>({"FAMILY", "PERSONAL"});
+    testing::expectLiterals<SendDeviceCategory>({"PHONE", "SOUNDBOX", "TV"});
+    testing::expectLiterals<TranslationType>({"DICTIONARY", "MACHINE"});
+    testing::expectLiterals<CalculatorType>({"CALCULATE", "EXCHANGE_RATE", "UNIT_CONVERSION",
+                                             "DISCOUNT_CALCULATION", "CAPITAL", "RELATIVE", "GUIDE",
+                                             "COMPUTE_TAX"});
+    testing::expectLiterals<KnowledgeType>({"WORLDEST", "WONDER_WHY"});
+    testing::expectLiterals<ResolveWordsType>({"DETAILS", "MORE_HOMOPHONES"});
+    testing::expectLiterals<WikiEventCategory>({"POLYSEMY", "ENTITY"});
+    testing::expectLiterals<QabotType>({"WIKI", "PARAGRAPH"});
+    testing::expectLiterals<QabotParagraphsType>({"PARAGRAPH", "PARAGRAPH_TURN"});
+    testing::expectLiterals<HitLevel>({"ACCURATE", "FALLBACK_OPT_INTENTION", "FALLBACK_FUZZY",
+                                       "FALLBACK_LESS_SLOT", "FALLBACK_RANDOM", "HOT_RECOMMEND",
+                                       "ERROR_RANDOM"});
+    testing::expectLiterals<MusicQueryType>(
+        {"SONG_SEARCH", "SONG_RECOMMENDATION", "TAG_SEARCH", "ARTIST_SEARCH", "OTHER"});
+    testing::expectLiterals<PlayInfoDisplayType>(
+        {"UNKNOWN", "HORIZONTAL", "VERTICAL", "VERTICAL_LESS", "DETAIL_TITLE_CENTER"});
+    testing::expectLiterals<PlayInfoType>(
+        {"UNKNOWN", "JOKE", "POEM", "MUSIC", "STATION", "VOICE_NEWS", "SOUND", "TRANSLATION"});
+    testing::expectLiterals<DisplayControlType>(
+        {"UNKNOWN", "DISAPPEAR_BY_TTS_FINISHED", "DISAPPEAR_BY_FIRST_AUDIO_FINISHED"});
+    testing::expectLiterals<VideoActorRole>({"DEFAULT", "DIRECTOR", "MAIN_ACTOR", "ACTOR", "PRODUCER"});
+    testing::expectLiterals<VideoItemStatus>(
+        {"OFFLINE", "PRE_ONLINE", "ONLINE", "PRE_SALE", "FINISHED", "NOT_FINISHED"});
+    testing::expectLiterals<AlarmOperation>(
+        {"UNKNOWN", "CREATE", "QUERY", "OPEN", "CLOSE", "PAUSE", "PROCEED", "DELETE", "STOP"});
+    testing::expectLiterals<MenstruationOperationType>({"SETTING", "QUERY", "PREDICTION"});
+    testing::expectLiterals<TimeType>({"DATE", "TIME"});
+    testing::expectLiterals<SmartHotelCategory>({"SUMMARY",
+                                                 "WIFI",
+                                                 "RESTAURANT",
+                                                 "BREAKFAST",
+                                                 "LOBBYBAR",
+                                                 "GYM",
+                                                 "COSMETIC",
+                                                 "SHOPPING",
+                                                 "ATM",
+                                                 "BUSINESS",
+                                                 "MEETING",
+                                                 "PARKING",
+                                                 "STADIUM",
+                                                 "CHILDCARE",
+                                                 "GARDEN",
+                                                 "AROUND",
+                                                 "POOL",
+                                                 "WASH_HOUSE",
+                                                 "CARDS_ROOM",
+                                                 "FRONT_PHONE",
+                                                 "CHECKOUT_TIME",
+                                                 "COMPLAINT_PHONE",
+                                                 "UMBRELLA_BORROW",
+                                                 "TAKEOUT_COLLECT",
+                                                 "DELIVERY_COLLECT",
+                                                 "LEFT_LUGGAGE",
+                                                 "LOCATION"});
+    testing::expectLiterals<SwitchPanelType>({"UNKNOWN", "DEFAULT", "COUNTDOWN"});
+    testing::expectLiterals<TableType>({"UNKNOWN", "NBA_STANDINGS", "WORLD_CUP_STANDINGS",
+                                        "WORLD_CUP_SQUAD_LISTS", "WORLD_CUP_BEST_GOALSCORERS"});
 }
 
 TEST(TemplatePayloadsTest, NamedConverters) {

@@ -11,21 +11,20 @@
 #include "yelm/base/Logger.h"
 #include "yelm/spec/Payload.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/testing/FuzzSeeds.h"
 #include "yelm/spec/testing/LogCapture.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::Template::testing {
 
 using ::yelm::testing::expectLiterals;
+using ::yelm::testing::expectNestedRows;
 using ::yelm::testing::expectRows;
 using ::yelm::testing::LogCapture;
+using ::yelm::testing::make;
+using ::yelm::testing::NestedRow;
 using ::yelm::testing::parse;
 using ::yelm::testing::render;
-
-template <class T>
-std::shared_ptr<Payload> make() {
-    return std::make_shared<T>();
-}
 
 // One payload read into a new object of a nested class, then written back.
 struct NestedCase {
@@ -78,6 +77,7 @@ inline void expectCards(const std::vector<CardCase>& cases) {
         SCOPED_TRACE(c.name + (" " + c.input));
         std::shared_ptr<Payload> card;
         ASSERT_TRUE(createPayload("Template", c.name, card));
+        ::yelm::testing::recordSeed("Template", c.name, c.input);
         {
             LogCapture logs(Logger::WARN_LEVEL);
             EXPECT_EQ(c.ok, card->fromJson(parse(c.input)));
@@ -90,24 +90,6 @@ inline void expectCards(const std::vector<CardCase>& cases) {
 // toJson of object fails at unsetKey, with written as its partial output.
 inline void expectUnset(const Payload& object, const std::string& written, const char* unsetKey) {
     expectWritten(object, written, unsetKey);
-}
-
-// A nested class read from its payload and written back to the same text.
-struct NestedRow {
-    const char* name;
-    std::shared_ptr<Payload> (*make)();
-    const char* payload;
-};
-
-inline void expectNestedRows(const std::vector<NestedRow>& rows) {
-    LogCapture logs(Logger::WARN_LEVEL);
-    for (const NestedRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::shared_ptr<Payload> object = row.make();
-        EXPECT_TRUE(object->fromJson(parse(row.payload)));
-        EXPECT_EQ(row.payload, render(*object));
-    }
-    EXPECT_EQ(0u, logs.size());
 }
 
 // What a new object writes: its required fields at their initial values, up to the first required object,

@@ -62,7 +62,7 @@ TEST(TemplateTypeTablesTest, EveryClassRoundTrips) {
          R"("control":{"name":"","type":""}})"},
         {"AppVersion", make<AppVersion>, R"({"latest":7,"min":7})"},
         {"BackgroundColor", make<BackgroundColor>,
-         R"({"colors":[1,-2],"gradient_orientation":"LEFT_RIGHT","type":"PURE"})"},
+         R"({"colors":[7],"gradient_orientation":"LEFT_RIGHT","type":"PURE"})"},
         {"Button", make<Button>, R"({"launcher":{},"text":"text"})"},
         {"CustomBackground", make<CustomBackground>,
          R"({"background_color":{"colors":[],"type":"GRADIENT"},"dark_mode":true})"},

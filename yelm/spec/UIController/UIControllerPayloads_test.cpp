@@ -152,20 +152,34 @@ TEST(UIControllerPayloadsTest, InputImagesNeedsItsTitle) {
 }
 
 TEST(UIControllerPayloadsTest, Converters) {
-    testing::expectLiterals<AuthorizationOperation>(2);
-    testing::expectLiterals<AuthorizationScope>(2);
-    testing::expectLiterals<EntityIntent>(4);
-    testing::expectLiterals<InteractionOperation>(7);
-    testing::expectLiterals<NavigateOperation>(12);
-    testing::expectLiterals<ScreenshotType>(3);
-    testing::expectLiterals<FileType>(13);
-    testing::expectLiterals<SizeCompare>(3);
-    testing::expectLiterals<EditCommand>(21);
+    testing::expectLiterals<AuthorizationOperation>({"AUTH", "CANCEL_AUTH"});
+    testing::expectLiterals<AuthorizationScope>({"POSITION", "VOICE"});
+    testing::expectLiterals<EntityIntent>({"MUSIC_SELECT", "STATION_SELECT", "VIDEO_SELECT", "COMMON"});
+    testing::expectLiterals<InteractionOperation>(
+        {"CLICK", "SWIPE_UP", "SWIPE_DOWN", "SWIPE_LEFT", "SWIPE_RIGHT", "BACK", "EDIT"});
+    testing::expectLiterals<NavigateOperation>({"UNKNOWN", "HOME", "BACK", "CONFIRM", "CANCEL", "PREV_PAGE",
+                                                "NEXT_PAGE", "EXIT", "FULL_SCREEN", "QUIT_FULL_SCREEN",
+                                                "EXIT_ORVANE", "EXIT_BOTTOM_CAPTURE"});
+    testing::expectLiterals<ScreenshotType>({"FULL_SCREEN", "CURREN_WINDOW", "SELECT_WINDOW"});
+    testing::expectLiterals<FileType>({"PICTURE", "MUSIC", "DOC", "ARCHIVE", "LARGE_DOC", "ZIP", "WORD",
+                                       "PPT", "VIDEO", "EXCEL", "PDF", "FOLDER", "ALL"});
+    testing::expectLiterals<SizeCompare>({"LG", "EQ", "LE"});
+    testing::expectLiterals<EditCommand>(
+        {"PRINT",   "SELECT_ALL", "COPY",        "PASTE",    "CUT",      "DELETE",       "COMPLETE_DELETE",
+         "SAVE",    "SAVE_AS",    "FIND",        "REPLACE",  "UNDO",     "REDO",         "CLOSE",
+         "ZOOM_IN", "ZOOM_OUT",   "RESUME_ZOOM", "MINIMIZE", "MAXIMIZE", "MINIMIZE_ALL", "MAXIMIZE_ALL"});
     EXPECT_EQ("MAXIMIZE_ALL", editCommandToString(EditCommand{20}));
     EXPECT_EQ("RESUME_ZOOM", editCommandToString(EditCommand{16}));
     EXPECT_EQ(FileType{11}, fileTypeFromString("FOLDER"));
     EXPECT_EQ("EQ", sizeCompareToString(SizeCompare{1}));
     EXPECT_EQ("UIController.InteractionEntityInfo", InteractionEntityInfo::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(UIControllerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"InteractionControl", testing::make<InteractionControl>, R"({"id":"","number":7,"operation":[]})"},
+    });
 }
 
 }  // namespace

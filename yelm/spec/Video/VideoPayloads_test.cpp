@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "yelm/spec/Video/VideoTypes.h"
 #include "yelm/spec/testing/LogCapture.h"
 #include "yelm/spec/testing/PayloadTable.h"
 
@@ -65,7 +66,7 @@ TEST(VideoPayloadsTest, RegisteredClassesRoundTrip) {
              R"("width":300}]}}],"load_type":"PARTIAL_REFRESH","loadmore_info":{"delta":10,"needs_loadmore":)"
              R"(true,)"
              R"("origin_id":"o","token":"t"},"tags":[{"slot":{"attribute":"genre","value":"action"},)"
-             R"("text":"Action"}],"total_size":100})"},
+             R"("text":"Action"}],"total_size":7})"},
             {"ShowSearchPage", 'I', R"({"items":[]})"},
             {"VideoRecgV0", 'I',
              R"({"artist":"a","direction":"left","gender":"female","operation":"play","target":"t"})"},
@@ -252,16 +253,26 @@ TEST(VideoPayloadsTest, RequiredObjectsFailWriting) {
 }
 
 TEST(VideoPayloadsTest, Converters) {
-    testing::expectLiterals<PlayAppType>(10);
-    testing::expectLiterals<MediaVipType>(4);
-    testing::expectLiterals<PageType>(4);
+    testing::expectLiterals<PlayAppType>({"TENCENT_VIDEO", "IQIYI", "YOUKU", "MANGGUO_TV", "BILIBILI",
+                                          "QO_PLAYER", "VIPKID", "MAOYAN", "DOUBAN", "SOUHU"});
+    testing::expectLiterals<MediaVipType>({"UNKNOWN", "MOVIES", "KIDS", "EDU"});
+    testing::expectLiterals<PageType>({"UNKNOWN", "SEARCH_PAGE", "DETAIL_PAGE", "PLAYING_PAGE"});
     EXPECT_EQ(PlayAppType{9}, playAppTypeFromString("SOUHU"));
     EXPECT_EQ(PlayAppType{0}, playAppTypeFromString("UNKNOWN"));
     EXPECT_EQ("PLAYING_PAGE", pageTypeToString(PageType{3}));
-    testing::expectLiterals<Template::TaskLoadType>(3);
-    testing::expectLiterals<Template::BackgroundColorType>(2);
-    testing::expectLiterals<Template::GradientOrientation>(4);
+    testing::expectLiterals<Template::TaskLoadType>({"REFRESH", "APPEND", "QUIT"});
+    testing::expectLiterals<Template::BackgroundColorType>({"GRADIENT", "PURE"});
+    testing::expectLiterals<Template::GradientOrientation>(
+        {"TOPRIGHT_BOTTOMLEFT", "TOPLEFT_BOTTOMRIGHT", "TOP_BOTTOM", "LEFT_RIGHT"});
     EXPECT_EQ("Video.VideoRecgV0", VideoRecgV0::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(VideoWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"ResourceEntity", testing::make<ResourceEntity>, R"({"cur_episode":7,"id":"","index":7,"name":""})"},
+        {"VideoExtra", testing::make<VideoExtra>, R"({"publish_year":7,"rating":0.5})"},
+    });
 }
 
 }  // namespace

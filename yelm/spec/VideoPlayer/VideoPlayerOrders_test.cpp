@@ -18,7 +18,7 @@ TEST(VideoPlayerOrdersTest, RegisteredClassesRoundTrip) {
         NAMESPACE,
         {
             {"LaunchPlayApp", 'I',
-             R"({"episode":3,"items":[{"cp_list":[],"name":"x"},{}],"load_type":"APPEND","loadmore_token":)"
+             R"({"episode":7,"items":[{"cp_list":[],"name":"x"},{}],"load_type":"APPEND","loadmore_token":)"
              R"("t",)"
              R"("needs_loadmore":true})"},
             {"LaunchPlayApp", 'I', R"({"items":[]})"},

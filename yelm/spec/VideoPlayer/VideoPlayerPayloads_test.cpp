@@ -9,6 +9,8 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/spec/MessageBuilder.h"
 #include "yelm/spec/PayloadRegistry.h"
+#include "yelm/spec/VideoPlayer/VideoStream.h"
+#include "yelm/spec/testing/PayloadTable.h"
 
 namespace yelm::VideoPlayer {
 namespace {
@@ -64,6 +66,15 @@ TEST(VideoPlayerPayloadsTest, ConvertersAndNames) {
     EXPECT_EQ("", playbackStatusToString(PlaybackStatus{-1}));
     EXPECT_EQ(2u, enumLiterals(PlaybackStatus{}).size());
     EXPECT_EQ("VideoPlayer.VideoPlaybackState", VideoPlaybackState::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(VideoPlayerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"VideoMeta", testing::make<VideoMeta>,
+         R"({"duration_in_min":7,"episode":7,"rating":0.5,"season":7})"},
+        {"VideoStream", testing::make<VideoStream>, R"({"authentication":false,"offset_in_ms":7,"url":""})"},
+    });
 }
 
 }  // namespace

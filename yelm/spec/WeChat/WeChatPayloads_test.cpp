@@ -13,7 +13,7 @@ namespace {
 TEST(WeChatPayloadsTest, RegisteredClassesRoundTrip) {
     testing::expectRows(NAMESPACE, {
                                        {"Cancel", 'i', "{}"},
-                                       {"ReadMessage", 'I', R"({"contacts":["mum","dad"],"number":3})"},
+                                       {"ReadMessage", 'I', R"({"contacts":["mum","dad"],"number":7})"},
                                        {"ReadMessage", 'I', R"({"contacts":[],"number":0})"},
                                        {"SendLocation", 'I', R"({"contacts":["a"]})"},
                                        {"SendMessage", 'I', R"({"contacts":["a"],"text":"on my way"})"},

@@ -120,13 +120,21 @@ TEST(ZuboControllerPayloadsTest, NestedTypes) {
 }
 
 TEST(ZuboControllerPayloadsTest, Converters) {
-    testing::expectLiterals<OperateDevice>(3);
-    testing::expectLiterals<Operation>(5);
-    testing::expectLiterals<OfflineAction>(2);
+    testing::expectLiterals<OperateDevice>({"UNKNOWN", "CAMERA", "SOUNDBOX_LAMP_EFFECT"});
+    testing::expectLiterals<Operation>({"UNKNOWN", "OPEN", "CLOSE", "ZOOM_IN", "ZOOM_OUT"});
+    testing::expectLiterals<OfflineAction>({"QUERY", "OPERATE"});
     EXPECT_EQ(OfflineAction{1}, offlineActionFromString("OPERATE"));
     EXPECT_EQ(OfflineAction{0}, offlineActionFromString("UNKNOWN"));
     EXPECT_EQ("ZOOM_OUT", operationToString(Operation{4}));
     EXPECT_EQ("ZuboController.OfflineExecute", OfflineExecute::FULL_NAME);
+}
+
+// Every int and float field of these classes read at its protocol width (testing::expectWidths).
+TEST(ZuboControllerWidthsTest, NumberFieldsKeepTheirWidth) {
+    testing::expectNestedRows({
+        {"OfflineExecuteDeviceSlotValue", testing::make<OfflineExecuteDeviceSlotValue>, R"({"int_value":7})"},
+        {"OfflineExecuteTTSInfo", testing::make<OfflineExecuteTTSInfo>, R"({"offline_number":7})"},
+    });
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+# cmake -DSOURCE_DIR=<yelm/spec> -DDICT=<file> -DNAMES=<file> -P Catalogue.cmake
+# Reads the payload catalogue's sources and writes, only when their text changes:
+#   DICT   a libFuzzer dictionary of every field key, enumeration literal and wire name, one quoted entry a line;
+#   NAMES  the wire names as C++ table rows, {"Namespace", "Name"}, in ascending byte order. Named classes that
+#          are not registered are among them; the fuzzer keeps only those the registry creates.
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+list(FILTER sources EXCLUDE REGEX "_test\\.cpp$|/testing/|/fuzz/")
+
+set(entries "")
+set(names "")
+foreach(source IN LISTS sources)
+  file(READ "${source}" text)
+  string(REGEX MATCHALL "v\\.(field|custom)\\(\"[^\"]*\"" fields "${text}")
+  foreach(field IN LISTS fields)
+    string(REGEX REPLACE "^v\\.[a-z]+\\(\"([^\"]*)\"$" "\\1" key "${field}")
+    list(APPEND entries "${key}")
+  endforeach()
+  string(REGEX MATCHALL "YELM_ENUM\\([^)]*\\)" enums "${text}")
+  foreach(enum IN LISTS enums)
+    string(REGEX MATCHALL "\"[^\"]*\"" literals "${enum}")
+    foreach(literal IN LISTS literals)
+      string(REGEX REPLACE "^\"(.*)\"$" "\\1" literal "${literal}")
+      list(APPEND entries "${literal}")
+    endforeach()
+  endforeach()
+  string(REGEX MATCHALL "YELM_PAYLOAD_NAMES\\(\"[^\"]+\", *\"[^\"]+\"\\)" declared "${text}")
+  foreach(pair IN LISTS declared)
+    string(REGEX REPLACE "^YELM_PAYLOAD_NAMES\\(\"([^\"]+)\", *\"([^\"]+)\"\\)$" "\\1;\\2" parts "${pair}")
+    list(GET parts 0 ns)
+    list(GET parts 1 name)
+    list(APPEND names "${ns}.${name}|{\"${ns}\", \"${name}\"},")
+    list(APPEND entries "${ns}" "${name}" "${ns}.${name}")
+  endforeach()
+endforeach()
+
+list(REMOVE_ITEM entries "")
+list(REMOVE_DUPLICATES entries)
+list(SORT entries COMPARE STRING)
+set(dict "# Generated from the payload catalogue's field keys, enumeration literals and wire names.\n")
+foreach(entry IN LISTS entries)
+  # libFuzzer's dictionary escapes: backslash and quote; every other byte is taken as it is.
+  string(REPLACE "\\" "\\\\" entry "${entry}")
+  string(REPLACE "\"" "\\\"" entry "${entry}")
+  string(APPEND dict "\"${entry}\"\n")
+endforeach()
+
+list(REMOVE_DUPLICATES names)
+list(SORT names COMPARE STRING)
+set(rows "// Generated from the YELM_PAYLOAD_NAMES lines of the payload catalogue.\n")
+foreach(row IN LISTS names)
+  string(REGEX REPLACE "^[^|]*\\|" "" row "${row}")
+  string(APPEND rows "${row}\n")
+endforeach()
+
+file(CONFIGURE OUTPUT "${DICT}" CONTENT "${dict}" @ONLY)
+file(CONFIGURE OUTPUT "${NAMES}" CONTENT "${rows}" @ONLY)
