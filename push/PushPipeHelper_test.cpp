@@ -310,6 +310,8 @@ TEST_F(FanOutTest, AClientThatStopsReadingIsEndedAndTheOthersKeepEveryPush) {
         }
     });
 
+    // Only the stalled client's failure is handled while pushing: the reader sends nothing until the end.
+    const int eventsBefore = mEvents.Get();
     const size_t before = testing_support::ResidentBytes();
     size_t peak = before;
     int pushed = 0;
@@ -336,7 +338,9 @@ TEST_F(FanOutTest, AClientThatStopsReadingIsEndedAndTheOthersKeepEveryPush) {
     }
     EXPECT_GT(pushed, static_cast<int>(IPCAsync::kMaxQueuedBytes / (8 * 1024)));
 
-    // As for any client that leaves: the hello is gone, until the reader says it again.
+    // As for any client that leaves: the hello is gone, until the reader says it again. The failure's line is
+    // printed before the failure is handled, so wait for that first, or the hello could be cleared after it.
+    ASSERT_TRUE(mEvents.WaitFor([eventsBefore](int n) { return n > eventsBefore; }));
     SendHandled(*reader, kHelloFrame);
     mHelper->BroadcastMessage("auth", "end");
     readerThread.join();
