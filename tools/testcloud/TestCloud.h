@@ -51,6 +51,21 @@ struct TestCloudOptions {
     bool verbose = false;
 };
 
+// A loopback TCP port that refuses connections while the object lives: bound, never listening. port() is 0
+// when no socket could be bound.
+class RefusingLoopbackPort {
+  public:
+    RefusingLoopbackPort();
+    ~RefusingLoopbackPort();
+    RefusingLoopbackPort(const RefusingLoopbackPort&) = delete;
+    RefusingLoopbackPort& operator=(const RefusingLoopbackPort&) = delete;
+    int port() const { return mPort; }
+
+  private:
+    int mFd = -1;
+    int mPort = 0;
+};
+
 class TestCloud {
   public:
     static constexpr std::chrono::milliseconds kCallTimeoutMs{30000};

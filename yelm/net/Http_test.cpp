@@ -1,10 +1,7 @@
 #include "yelm/net/Http.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <strings.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -60,15 +57,7 @@ int requestsSeen(TestCloud* cloud, const std::string& path, int64_t since) {
 }
 
 int closedLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);  // nothing listens there now
-    return ntohs(address.sin_port);
+    return orvane::testcloud::RefusingLoopbackPort().port();  // nothing listens there now
 }
 
 TEST(HttpTest, GetAndPostRoundTripOverPlainAndTlsConnections) {

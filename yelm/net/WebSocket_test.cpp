@@ -1,11 +1,7 @@
 #include "yelm/net/WebSocket.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -35,7 +31,7 @@ constexpr const char kProbePath[] = "/speech/v1.0/hijack_detect";
 std::shared_ptr<const DeploymentSettings> cloudSettings(const TestCloud& cloud) {
     DeploymentSettings::LoadOptions options;
     options.allowTestEndpoints = true;
-    options.moduleUid = geteuid();
+    options.moduleUid = portable::effectiveUserId();
     return std::make_shared<DeploymentSettings>(DeploymentSettings::load(cloud.workDir(), options));
 }
 
@@ -240,15 +236,9 @@ TEST_F(WebSocketTest, RefusedUpgradeReportsStatusAndWwwAuthenticateWithoutClosed
 
 TEST_F(WebSocketTest, FailedConnectionsReportStatusZero) {
     // A bound socket that does not listen refuses connections.
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string refused = "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+    orvane::testcloud::RefusingLoopbackPort bound;
+    ASSERT_GT(bound.port(), 0);
+    const std::string refused = "ws://127.0.0.1:" + std::to_string(bound.port()) + "/x";
     // The server certificate names localhost only.
     const std::string wrongName = "wss://127.0.0.1:" + std::to_string(sCloud->speechPort()) + kLongAccessPath;
     // A peer that accepts but never answers the upgrade is dropped after the phase time-out.
@@ -280,7 +270,6 @@ TEST_F(WebSocketTest, FailedConnectionsReportStatusZero) {
         EXPECT_EQ(listener.count(Kind::Closed), 0u);
         EXPECT_TRUE(log.contains("wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: code=0")) << log.all();
     }
-    ::close(fd);
 }
 
 TEST_F(WebSocketTest, ServerOfAnotherRootIsRefused) {
