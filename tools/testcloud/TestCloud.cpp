@@ -273,6 +273,15 @@ bool readFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
+bool runningUnderWine() {
+#if defined(_WIN32)
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 RefusingLoopbackPort::RefusingLoopbackPort() {
     if (!startSockets()) {
         return;

@@ -51,6 +51,10 @@ struct TestCloudOptions {
     bool verbose = false;
 };
 
+// Whether this process runs under Wine (its ntdll exports wine_get_version): for a test that cannot show there
+// what Windows does, to skip with its reason.
+bool runningUnderWine();
+
 // A loopback TCP port that refuses connections while the object lives: bound, never listening. port() is 0
 // when no socket could be bound.
 class RefusingLoopbackPort {

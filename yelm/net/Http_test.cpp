@@ -228,14 +228,6 @@ TEST(HttpTest, TimeOutEndsTheExchange) {
 
 TEST(HttpTest, ConnectionFailuresLeaveTheNoAnswerCode) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
-    {
-        testing::TestLogCapture log;
-        Http http(nullptr, "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/x",
-                  Http::METHOD_GET, 5, nullptr, nullptr, false);
-        EXPECT_FALSE(http.start());
-        EXPECT_EQ(http.getResponseCode(), YelmErrorCode::CONNECT_FAILED);
-        EXPECT_TRUE(log.contains("httpCallback: CLIENT_CONNECTION_ERROR: ")) << log.all();
-    }
     for (const char* url : {"no scheme here", "http://", "http://host:99999/x"}) {
         testing::TestLogCapture log;
         Http http(nullptr, url, Http::METHOD_GET, 5, nullptr, nullptr, false);
@@ -243,6 +235,17 @@ TEST(HttpTest, ConnectionFailuresLeaveTheNoAnswerCode) {
         EXPECT_EQ(http.getResponseCode(), YelmErrorCode::CONNECT_FAILED);
         EXPECT_FALSE(log.contains("lws_create_context")) << url;  // nothing was connected
     }
+    if (orvane::testcloud::runningUnderWine()) {
+        GTEST_SKIP() << "under Wine a loopback refusal is already known when connect() returns, so the library "
+                        "reports it through its connect call, not the connection-error callback; Windows, like "
+                        "Linux, learns of it later";
+    }
+    testing::TestLogCapture log;
+    Http http(nullptr, "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/x", Http::METHOD_GET, 5,
+              nullptr, nullptr, false);
+    EXPECT_FALSE(http.start());
+    EXPECT_EQ(http.getResponseCode(), YelmErrorCode::CONNECT_FAILED);
+    EXPECT_TRUE(log.contains("httpCallback: CLIENT_CONNECTION_ERROR: ")) << log.all();
 }
 
 // Restores the cloud's own settings when a test has put others in place.
