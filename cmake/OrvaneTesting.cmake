@@ -7,6 +7,14 @@ if(BUILD_TESTING AND NOT TARGET gtest)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 endif()
 
+# Cross-built for Windows, the tests run under Wine (the toolchain file's emulator) in a Wine prefix of the build
+# tree. Start `wineserver -p` with that WINEPREFIX before ctest and `wineserver -k` after, or every test pays
+# for a server start (scripts/test does).
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  set(ORVANE_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix the tests run in")
+  set(ORVANE_TEST_ENVIRONMENT "WINEPREFIX=${ORVANE_WINEPREFIX};WINEDEBUG=-all")
+endif()
+
 find_program(ORVANE_UNSHARE unshare)
 if(NOT ORVANE_UNSHARE)
   set(ORVANE_UNSHARE unshare)  # util-linux; the network-namespace tests fail clearly without it
@@ -35,4 +43,7 @@ function(orvane_add_test)
     set(T_TIMEOUT 120)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+  if(ORVANE_TEST_ENVIRONMENT)
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${ORVANE_TEST_ENVIRONMENT}")
+  endif()
 endfunction()

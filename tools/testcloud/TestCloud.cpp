@@ -1,7 +1,15 @@
 #include "tools/testcloud/TestCloud.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
+#if defined(_WIN32)
+// Under Wine the cloud still runs as a Linux process (Debian's python3): see launch().
+#include <io.h>
+#include <sys/stat.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+#else
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +18,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -19,7 +28,9 @@
 #include <fstream>
 #include <sstream>
 
+#if !defined(_WIN32)
 extern char** environ;
+#endif
 
 namespace orvane::testcloud {
 namespace {
@@ -45,8 +56,58 @@ void setError(std::string* error, const std::string& text) {
 }
 
 std::string errnoText(const std::string& what) {
+#if defined(_WIN32)
+    if (errno == 0) {
+        return what + ": Windows error " + std::to_string(::WSAGetLastError());
+    }
+#endif
     return what + ": " + std::strerror(errno);
 }
+
+#if defined(_WIN32)
+// The control channel and the cloud's standard streams are winsock sockets here; the rest of this file keeps
+// them in ints like descriptors (socket handles fit).
+int closeFd(int fd) {
+    return ::closesocket(static_cast<SOCKET>(fd));
+}
+int pollOne(int fd, short events, int timeoutMs) {
+    WSAPOLLFD p{static_cast<SOCKET>(fd), events, 0};
+    errno = 0;
+    return ::WSAPoll(&p, 1, timeoutMs);
+}
+long receiveSome(int fd, char* buffer, size_t length) {
+    errno = 0;
+    return ::recv(static_cast<SOCKET>(fd), buffer, static_cast<int>(length), 0);
+}
+long sendSome(int fd, const char* data, size_t length) {
+    errno = 0;
+    return ::send(static_cast<SOCKET>(fd), data, static_cast<int>(length), 0);
+}
+bool startSockets() {
+    static const bool started = [] {
+        WSADATA data;
+        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    return started;
+}
+#else
+int closeFd(int fd) {
+    return ::close(fd);
+}
+int pollOne(int fd, short events, int timeoutMs) {
+    pollfd p{fd, events, 0};
+    return ::poll(&p, 1, timeoutMs);
+}
+long receiveSome(int fd, char* buffer, size_t length) {
+    return ::read(fd, buffer, length);
+}
+long sendSome(int fd, const char* data, size_t length) {
+    return ::send(fd, data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+bool startSockets() {
+    return true;
+}
+#endif
 
 int remainingMs(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -91,7 +152,7 @@ class Fd {
     explicit Fd(int fd) : mFd(fd) {}
     ~Fd() {
         if (mFd >= 0) {
-            ::close(mFd);
+            closeFd(mFd);
         }
     }
     Fd(const Fd&) = delete;
@@ -105,8 +166,7 @@ class Fd {
 // Waits until fd is ready for events or the deadline passes; false on time-out or error.
 bool waitReady(int fd, short events, Clock::time_point deadline, std::string* error) {
     for (;;) {
-        pollfd p{fd, events, 0};
-        int n = ::poll(&p, 1, remainingMs(deadline));
+        int n = pollOne(fd, events, remainingMs(deadline));
         if (n > 0) {
             return true;
         }
@@ -122,7 +182,11 @@ bool waitReady(int fd, short events, Clock::time_point deadline, std::string* er
 }
 
 int connectLoopback(int port, std::string* error) {
+#if defined(_WIN32)
+    int fd = startSockets() ? static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0)) : -1;
+#else
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+#endif
     if (fd < 0) {
         setError(error, errnoText("socket"));
         return -1;
@@ -137,7 +201,7 @@ int connectLoopback(int port, std::string* error) {
     } while (rc < 0 && errno == EINTR);
     if (rc < 0) {
         setError(error, errnoText("connect to the control port"));
-        ::close(fd);
+        closeFd(fd);
         return -1;
     }
     return fd;
@@ -149,7 +213,7 @@ bool sendAll(int fd, const std::string& data, Clock::time_point deadline, std::s
         if (!waitReady(fd, POLLOUT, deadline, error)) {
             return false;
         }
-        ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        long n = sendSome(fd, data.data() + sent, data.size() - sent);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
@@ -180,7 +244,7 @@ bool readLine(int fd, std::string& buffer, std::string& line, Clock::time_point 
             return false;
         }
         char chunk[kReadChunkBytes];
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        long n = receiveSome(fd, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
         }
@@ -209,6 +273,39 @@ bool readFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
+bool runningUnderWine() {
+#if defined(_WIN32)
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
+RefusingLoopbackPort::RefusingLoopbackPort() {
+    if (!startSockets()) {
+        return;
+    }
+    mFd = static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0));
+    if (mFd < 0) {
+        return;
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(mFd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(mFd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        mPort = ntohs(address.sin_port);
+    }
+}
+
+RefusingLoopbackPort::~RefusingLoopbackPort() {
+    if (mFd >= 0) {
+        closeFd(mFd);
+    }
+}
+
 std::unique_ptr<TestCloud> TestCloud::start(const TestCloudOptions& options, std::string* error) {
     std::unique_ptr<TestCloud> cloud(new TestCloud());
     if (!cloud->launch(options, error)) {
@@ -217,6 +314,189 @@ std::unique_ptr<TestCloud> TestCloud::start(const TestCloudOptions& options, std
     return cloud;
 }
 
+#if defined(_WIN32)
+namespace {
+
+// Wine runs Linux programs too, but hands them no Windows pipe: the cloud's standard input and output are one
+// loopback TCP connection instead, which bash opens and then gives to python3. bash stays as the parent and
+// reports python3's exit status as the last line. Paths cross between the two sides through Wine's own
+// conversions (Z:\ is the Linux root).
+using PathConverter = char* (*)(const wchar_t*);
+using DosPathConverter = wchar_t* (*)(const char*);
+
+std::string unixPath(const std::string& windowsPath) {
+    static const auto convert = reinterpret_cast<PathConverter>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (convert == nullptr) {
+        return std::string();
+    }
+    std::wstring wide(windowsPath.begin(), windowsPath.end());
+    char* converted = convert(wide.c_str());
+    if (converted == nullptr) {
+        return std::string();
+    }
+    std::string out(converted);
+    ::HeapFree(::GetProcessHeap(), 0, converted);
+    return out;
+}
+
+std::string windowsPath(const std::string& unixPath) {
+    static const auto convert = reinterpret_cast<DosPathConverter>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
+    if (convert == nullptr) {
+        return std::string();
+    }
+    wchar_t* converted = convert(unixPath.c_str());
+    if (converted == nullptr) {
+        return std::string();
+    }
+    std::string out;
+    for (const wchar_t* c = converted; *c != L'\0'; ++c) {
+        out.push_back(*c == L'\\' ? '/' : static_cast<char>(*c));
+    }
+    ::HeapFree(::GetProcessHeap(), 0, converted);
+    return out;
+}
+
+// One word for bash: single-quoted. No double quote or backslash may reach the Windows command line.
+bool shellWord(const std::string& word, std::string& out) {
+    if (word.find_first_of("\"\\") != std::string::npos) {
+        return false;
+    }
+    out += '\'';
+    for (char c : word) {
+        if (c == '\'') {
+            out += "'\''";
+        } else {
+            out += c;
+        }
+    }
+    out += "' ";
+    return true;
+}
+
+constexpr const char* kExitPrefix = "TESTCLOUD EXIT ";
+constexpr const char* kBash = "/bin/bash";
+
+// Starts a Linux program (Wine gives no process handle for one).
+bool startLinuxProgram(const std::string& program, const std::string& arguments, std::string* error) {
+    std::string windowsProgram = windowsPath(program);
+    std::string line = "\"" + windowsProgram + "\" " + arguments;
+    std::wstring wideProgram(windowsProgram.begin(), windowsProgram.end());
+    std::wstring wideLine(line.begin(), line.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (windowsProgram.empty() || !::CreateProcessW(wideProgram.c_str(), &wideLine[0], nullptr, nullptr, FALSE, 0,
+                                                    nullptr, nullptr, &startup, &process)) {
+        setError(error, "cannot start " + program + " (Windows error " + std::to_string(::GetLastError()) + ")");
+        return false;
+    }
+    if (process.hThread != nullptr) {
+        ::CloseHandle(process.hThread);
+    }
+    if (process.hProcess != nullptr) {
+        ::CloseHandle(process.hProcess);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TestCloud::launch(const TestCloudOptions& options, std::string* error) {
+    if (!startSockets()) {
+        setError(error, errnoText("WSAStartup"));
+        return false;
+    }
+    std::string unixDir;
+    if (options.workDir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string base = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+        for (int attempt = 0; attempt < 100 && mWorkDir.empty(); ++attempt) {
+            std::string candidate = base + "/orvane-testcloud-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                                    std::to_string(::GetTickCount64()) + "-" + std::to_string(attempt);
+            std::error_code failed;
+            if (std::filesystem::create_directory(windowsPath(candidate), failed)) {
+                unixDir = candidate;
+                mWorkDir = windowsPath(candidate);
+            }
+        }
+        if (mWorkDir.empty()) {
+            setError(error, "cannot make a work directory under " + base);
+            return false;
+        }
+        mOwnsWorkDir = true;
+    } else {
+        mWorkDir = options.workDir;
+        unixDir = unixPath(options.workDir);
+    }
+
+    Fd listener(static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0)));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    if (listener.get() < 0 ||
+        ::bind(static_cast<SOCKET>(listener.get()), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(static_cast<SOCKET>(listener.get()), 1) != 0 ||
+        ::getsockname(static_cast<SOCKET>(listener.get()), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        setError(error, errnoText("listening socket for the cloud's streams"));
+        return false;
+    }
+    std::vector<std::string> args = {kPython,
+                                     "-B",
+                                     kScript,
+                                     "--dir",
+                                     unixDir,
+                                     "--time-limit",
+                                     std::to_string(options.timeLimitSeconds),
+                                     "--watch-stdin"};
+    if (options.ipSan) {
+        args.emplace_back("--ip-san");
+    }
+    if (options.verbose) {
+        args.emplace_back("--verbose");
+    }
+    std::string command;
+    for (const std::string& arg : args) {
+        if (arg.empty() || !shellWord(arg, command)) {
+            setError(error, "the cloud's command cannot be passed on: " + arg);
+            return false;
+        }
+    }
+    const std::string script = "exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(ntohs(address.sin_port)) +
+                               " || exit 1; " + command + "<&3 >&3 3>&-; echo \"" + kExitPrefix + "$?\" >&3";
+    std::string quoted;
+    for (char c : script) {
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    }
+    if (!startLinuxProgram(kBash, "-c \"" + quoted + "\"", error)) {
+        return false;
+    }
+    if (!waitReady(listener.get(), POLLRDNORM, Clock::now() + options.readyTimeout, error)) {
+        setError(error, "the test cloud did not connect its streams");
+        return false;
+    }
+    int stream = static_cast<int>(::accept(static_cast<SOCKET>(listener.get()), nullptr, nullptr));
+    if (stream < 0) {
+        setError(error, errnoText("accept the cloud's streams"));
+        return false;
+    }
+    mStdinFd = stream;
+    mStdoutFd = stream;
+    if (!readReady(options.readyTimeout, error)) {
+        return false;
+    }
+    mPid = static_cast<pid_t>(mInfo["pid"].isInt() ? mInfo["pid"].asInt() : -1);
+    // The ready line names Linux paths; this side opens them through their Windows names.
+    for (const char* key : {"dir", "settings", "ca", "other_ca", "log"}) {
+        if (mInfo[key].isString()) {
+            mInfo[key] = windowsPath(mInfo[key].asString());
+        }
+    }
+    return true;
+}
+#else
 bool TestCloud::launch(const TestCloudOptions& options, std::string* error) {
     if (options.workDir.empty()) {
         const char* tmp = std::getenv("TMPDIR");
@@ -302,6 +582,8 @@ bool TestCloud::launch(const TestCloudOptions& options, std::string* error) {
     return readReady(options.readyTimeout, error);
 }
 
+#endif
+
 bool TestCloud::readReady(std::chrono::milliseconds timeout, std::string* error) {
     std::string buffer;
     std::string line;
@@ -329,6 +611,54 @@ TestCloud::~TestCloud() {
     stop();
 }
 
+#if defined(_WIN32)
+bool TestCloud::stop() {
+    if (mStopped) {
+        return mCleanExit;
+    }
+    mStopped = true;
+    if (mStdoutFd >= 0) {
+        if (mInfo.isObject()) {
+            Json::Value request;
+            request["cmd"] = "shutdown";
+            call(request, kShutdownCallTimeoutMs);
+        }
+        // End of the cloud's standard input; its output ends with bash's exit line when it has exited.
+        ::shutdown(static_cast<SOCKET>(mStdoutFd), SD_SEND);
+        auto deadline = Clock::now() + kStopTimeoutMs;
+        std::string rest;
+        bool ended = false;
+        for (;;) {
+            if (!waitReady(mStdoutFd, POLLRDNORM, deadline, nullptr)) {
+                break;
+            }
+            char chunk[kReadChunkBytes];
+            long n = receiveSome(mStdoutFd, chunk, sizeof chunk);
+            if (n <= 0) {
+                ended = n == 0;
+                break;
+            }
+            rest.append(chunk, static_cast<size_t>(n));
+            if (rest.size() > kReadChunkBytes) {
+                rest.erase(0, rest.size() - kReadChunkBytes);
+            }
+        }
+        if (!ended && mPid > 0) {
+            startLinuxProgram("/bin/kill", "-KILL " + std::to_string(mPid), nullptr);
+        }
+        mCleanExit = ended && rest.find(std::string(kExitPrefix) + "0\n") != std::string::npos;
+        closeFd(mStdoutFd);
+        mStdoutFd = -1;
+        mStdinFd = -1;
+        mPid = -1;
+    }
+    if (mOwnsWorkDir) {
+        std::error_code ignored;
+        std::filesystem::remove_all(mWorkDir, ignored);
+    }
+    return mCleanExit;
+}
+#else
 bool TestCloud::stop() {
     if (mStopped) {
         return mCleanExit;
@@ -381,6 +711,8 @@ bool TestCloud::stop() {
     }
     return mCleanExit;
 }
+
+#endif
 
 int TestCloud::port(const char* kind) const {
     const Json::Value& ports = mInfo["ports"];
@@ -443,6 +775,18 @@ bool TestCloud::installSettings(const std::string& directory, std::string* error
         return false;
     }
     std::string path = directory + "/" + kSettingsName;
+#if defined(_WIN32)
+    // No modes on Windows: the file's access is its directory's.
+    int fd = ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        setError(error, errnoText("open " + path));
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::_close(fd); }
+    } guard{fd};
+#else
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         setError(error, errnoText("open " + path));
@@ -453,6 +797,7 @@ bool TestCloud::installSettings(const std::string& directory, std::string* error
         setError(error, errnoText("fchmod " + path));
         return false;
     }
+#endif
     size_t written = 0;
     while (written < text.size()) {
         ssize_t n = ::write(fd, text.data() + written, text.size() - written);

@@ -51,6 +51,25 @@ struct TestCloudOptions {
     bool verbose = false;
 };
 
+// Whether this process runs under Wine (its ntdll exports wine_get_version): for a test that cannot show there
+// what Windows does, to skip with its reason.
+bool runningUnderWine();
+
+// A loopback TCP port that refuses connections while the object lives: bound, never listening. port() is 0
+// when no socket could be bound.
+class RefusingLoopbackPort {
+  public:
+    RefusingLoopbackPort();
+    ~RefusingLoopbackPort();
+    RefusingLoopbackPort(const RefusingLoopbackPort&) = delete;
+    RefusingLoopbackPort& operator=(const RefusingLoopbackPort&) = delete;
+    int port() const { return mPort; }
+
+  private:
+    int mFd = -1;
+    int mPort = 0;
+};
+
 class TestCloud {
   public:
     static constexpr std::chrono::milliseconds kCallTimeoutMs{30000};

@@ -1,8 +1,5 @@
 #include "yelm/base/Logger.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -54,7 +51,7 @@ void Logger::log(int level, const char* tag, const char* fmt, ...) {
     std::string time;
     TimeUtils::formatLocalTime(time);
     std::string timePart = "[" + time + "]";
-    auto tid = static_cast<unsigned long long>(::syscall(SYS_gettid));
+    auto tid = static_cast<unsigned long long>(portable::currentThreadId());
 
     char line[kLineBufferBytes] = {0};
     int n = std::snprintf(line, sizeof line, "%s[yelm]%s[%s] - %llx ", timePart.c_str(), levelLabel(level),

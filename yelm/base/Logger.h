@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "yelm/base/Portability.h"
+
 namespace yelm {
 
 // Receives finished lines (no trailing newline of the logger's own). The pointer is valid only during the
@@ -32,7 +34,7 @@ class Logger {
     static constexpr int kLineBufferBytes = 4096;
 
     // Formats and emits one line; calls below the threshold cost one comparison.
-    static void log(int level, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+    static void log(int level, const char* tag, const char* fmt, ...) YELM_PRINTF_FORMAT(3, 4);
     static int getLevel();
     static void setLevel(int level);
     // An empty reference restores standard output.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "yelm/base/Portability.h"
+
 namespace yelm {
 namespace {
 
@@ -45,7 +47,7 @@ void TimeUtils::formatLocalTime(std::string& out) {
     Now n = now();
     std::time_t t = static_cast<std::time_t>(n.seconds);
     std::tm tm{};
-    localtime_r(&t, &tm);
+    portable::localTime(t, tm);
     char date[32] = {0};
     std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &tm);
     char text[48] = {0};
@@ -60,7 +62,7 @@ void TimeUtils::formatHttpDate(std::string& out) {
 void TimeUtils::formatHttpDate(int64_t epochSeconds, std::string& out) {
     std::time_t t = static_cast<std::time_t>(epochSeconds);
     std::tm tm{};
-    gmtime_r(&t, &tm);
+    portable::utcTime(t, tm);
     char text[64] = {0};
     std::snprintf(text, sizeof text, "%s, %d %s %d %02d:%02d:%02d GMT", kDays[tm.tm_wday % 7], tm.tm_mday,
                   kMonths[tm.tm_mon % 12], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -1,17 +1,21 @@
 #include "yelm/core/DeploymentSettings.h"
 
-#include <fcntl.h>
 #include <json/json.h>
 #include <mbedtls/pk.h>
 #include <mbedtls/x509_crt.h>
 #include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 
 #include "yelm/base/Logger.h"
+#include "yelm/base/Portability.h"
 #include "yelm/base/TextUtils.h"
 
 #ifndef ORVANE_TEST_ENDPOINTS_BUILD
@@ -309,7 +313,7 @@ bool DeploymentSettings::testEndpointsBuild() {
 DeploymentSettings::LoadOptions DeploymentSettings::processOptions() {
     LoadOptions options;
     options.allowTestEndpoints = testEndpointsBuild();
-    options.moduleUid = ::geteuid();
+    options.moduleUid = portable::effectiveUserId();
     return options;
 }
 
@@ -341,7 +345,7 @@ DeploymentSettings DeploymentSettings::load(const std::string& directory, const 
     std::string path = directory + "/" + FILE_NAME;
     // No symbolic link, and no blocking on a FIFO planted under the name: the checks below apply to what is
     // read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    int fd = portable::openForReading(path);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT) {
@@ -362,10 +366,13 @@ DeploymentSettings DeploymentSettings::load(const std::string& directory, const 
         refusal = "cannot be examined";
     } else if (!S_ISREG(st.st_mode)) {
         refusal = "not a regular file";
+#if !defined(_WIN32)
+    // Windows keeps owner and access in the file's security descriptor, not in these fields.
     } else if (st.st_uid != 0 && st.st_uid != options.moduleUid) {
         refusal = "owned by a user that is neither root nor the module's user";
     } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         refusal = "writable by group or others";
+#endif
     } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
         refusal = "larger than 1 MiB";
     }
@@ -423,13 +430,8 @@ void DeploymentSettings::install(std::shared_ptr<const DeploymentSettings> setti
 }
 
 std::string DeploymentSettings::executableDirectory() {
-    char path[4096];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) {
-        return std::string();
-    }
-    std::string exe(path, static_cast<size_t>(n));
-    size_t slash = exe.rfind('/');
+    std::string exe = portable::executablePath();
+    size_t slash = portable::lastSeparator(exe);
     if (slash == std::string::npos) {
         return std::string();
     }

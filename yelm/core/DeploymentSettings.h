@@ -11,13 +11,13 @@
 // thread.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "yelm/base/Portability.h"
 
 namespace yelm {
 
@@ -50,7 +50,7 @@ class DeploymentSettings {
         // Whether "test_endpoints" is honoured; the process's own settings use `testEndpointsBuild()`.
         bool allowTestEndpoints = false;
         // Besides root, the one owner accepted; the process's own settings use the effective uid.
-        uid_t moduleUid = 0;
+        portable::UserId moduleUid = 0;
     };
 
     // Whether this build was configured with ORVANE_TEST_ENDPOINTS.

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "yelm/core/TestKeys.h"
@@ -16,6 +17,12 @@ namespace yelm {
 namespace {
 
 using testing::TestLogCapture;
+
+#if defined(_WIN32)
+constexpr const char kNoFileModes[] =
+    "owner and access of a file are in its security descriptor on Windows, checked by the platform layer, and "
+    "Wine enforces no access control list";
+#endif
 
 // Secret values of the sample file; none may ever appear in a log line.
 constexpr const char kClientSecret[] = "SECRET-client-secret-0123456789";
@@ -71,9 +78,17 @@ void expectNoSecretLogged(const TestLogCapture& log) {
 class DeploymentSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+#if defined(_WIN32)
+        mDir = (std::filesystem::temp_directory_path() /
+                ("yelm-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(std::rand())))
+                   .generic_string();
+        ASSERT_TRUE(std::filesystem::create_directory(mDir)) << mDir;
+#else
         const char* tmp = std::getenv("TMPDIR");
         mDir = std::string(tmp && *tmp ? tmp : "/tmp") + "/yelm-settings-XXXXXX";
         ASSERT_NE(::mkdtemp(&mDir[0]), nullptr);
+#endif
         mPath = mDir + "/" + DeploymentSettings::FILE_NAME;
     }
     void TearDown() override {
@@ -87,13 +102,17 @@ class DeploymentSettingsTest : public ::testing::Test {
             std::ofstream out(mPath, std::ios::binary | std::ios::trunc);
             out << text;
         }
+#if defined(_WIN32)
+        (void)mode;  // a file's access is in its security descriptor there
+#else
         ASSERT_EQ(::chmod(mPath.c_str(), mode), 0);
+#endif
     }
 
     DeploymentSettings load(bool allowTestEndpoints = true) {
         DeploymentSettings::LoadOptions options;
         options.allowTestEndpoints = allowTestEndpoints;
-        options.moduleUid = ::geteuid();
+        options.moduleUid = portable::effectiveUserId();
         return DeploymentSettings::load(mDir, options);
     }
 
@@ -141,6 +160,9 @@ TEST_F(DeploymentSettingsTest, ValidFileGivesEveryConfiguredValue) {
 }
 
 TEST_F(DeploymentSettingsTest, FileWritableByOthersIsIgnoredWithALogLine) {
+#if defined(_WIN32)
+    GTEST_SKIP() << kNoFileModes;
+#endif
     const std::pair<mode_t, const char*> cases[] = {
         {0666, "writable by group or others"},
         {0620, "writable by group or others"},
@@ -161,16 +183,19 @@ TEST_F(DeploymentSettingsTest, FileWritableByOthersIsIgnoredWithALogLine) {
 }
 
 TEST_F(DeploymentSettingsTest, FileOfAnotherOwnerIsIgnored) {
+#if defined(_WIN32)
+    GTEST_SKIP() << kNoFileModes;
+#else
     writeFile(sampleFile(), 0600);
-    constexpr uid_t kOtherUid = 54321;
+    constexpr portable::UserId kOtherUid = 54321;
     // As root the file is given away; otherwise the module pretends to run as another user. Either way the
     // file is then owned by neither root nor the module's user.
     bool givenAway = ::chown(mPath.c_str(), kOtherUid, static_cast<gid_t>(-1)) == 0;
-    if (!givenAway && ::geteuid() == 0) {
+    if (!givenAway && portable::effectiveUserId() == 0) {
         GTEST_SKIP() << "chown failed as root";
     }
     DeploymentSettings::LoadOptions options;
-    options.moduleUid = givenAway ? ::geteuid() : kOtherUid;
+    options.moduleUid = givenAway ? portable::effectiveUserId() : kOtherUid;
     {
         TestLogCapture log;
         EXPECT_FALSE(DeploymentSettings::load(mDir, options).loaded());
@@ -181,9 +206,11 @@ TEST_F(DeploymentSettingsTest, FileOfAnotherOwnerIsIgnored) {
         options.moduleUid = kOtherUid;
         EXPECT_TRUE(DeploymentSettings::load(mDir, options).loaded());
     }
+#endif
 }
 
 TEST_F(DeploymentSettingsTest, OnlyARegularFileIsTaken) {
+#if !defined(_WIN32)  // making a symbolic link needs a privilege on Windows
     std::string target = mDir + "/target.json";
     {
         std::ofstream out(target);
@@ -198,11 +225,16 @@ TEST_F(DeploymentSettingsTest, OnlyARegularFileIsTaken) {
     }
     ::unlink(mPath.c_str());
     ::unlink(target.c_str());
+#endif
 
-    ASSERT_EQ(::mkdir(mPath.c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(mPath));
     TestLogCapture log;
     EXPECT_FALSE(load().loaded());
+#if defined(_WIN32)
+    EXPECT_TRUE(log.contains("ignored: cannot be opened")) << log.all();  // a directory does not open as a file
+#else
     EXPECT_TRUE(log.contains("not a regular file"));
+#endif
 }
 
 TEST_F(DeploymentSettingsTest, TextThatIsNotAnObjectIsIgnoredWithoutShowingIt) {
@@ -332,7 +364,7 @@ TEST_F(TestEndpointsTest, RsaKeyAndIdReplaceTheDefaultOnlyTogether) {
 TEST(DeploymentSettingsProcessTest, BuildFlagDecidesTheProcessOptions) {
     DeploymentSettings::LoadOptions options = DeploymentSettings::processOptions();
     EXPECT_EQ(options.allowTestEndpoints, DeploymentSettings::testEndpointsBuild());
-    EXPECT_EQ(options.moduleUid, ::geteuid());
+    EXPECT_EQ(options.moduleUid, portable::effectiveUserId());
 }
 
 TEST(DeploymentSettingsProcessTest, InstalledSettingsReplaceTheCurrentOnes) {
@@ -353,7 +385,12 @@ TEST(DeploymentSettingsProcessTest, ExecutableDirectoryHoldsThisTest) {
     std::string dir = DeploymentSettings::executableDirectory();
     ASSERT_FALSE(dir.empty());
     struct stat st {};
-    EXPECT_EQ(::stat((dir + "/yelm_core_test").c_str(), &st), 0) << dir;
+#if defined(_WIN32)
+    const char* self = "/yelm_core_test.exe";
+#else
+    const char* self = "/yelm_core_test";
+#endif
+    EXPECT_EQ(::stat((dir + self).c_str(), &st), 0) << dir;
 }
 
 }  // namespace

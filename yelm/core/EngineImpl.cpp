@@ -1,7 +1,6 @@
 #include "yelm/core/EngineImpl.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <libwebsockets.h>
 
 #include <stdexcept>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "yelm/base/Logger.h"
+#include "yelm/base/Portability.h"
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/EventManager.h"
 #include "yelm/core/InstructionManager.h"
@@ -246,7 +246,7 @@ std::string EngineImpl::genUUID() {
         client = "empty_client_id";
         Logger::log(Logger::ERROR_LEVEL, kTag, "genUUID: no client id\n");
     }
-    const long threadId = static_cast<long>(syscall(SYS_gettid));
+    const long threadId = static_cast<long>(portable::currentThreadId());
     const int64_t mixed = static_cast<int64_t>(ProcessRandom::next() & 0x7fffffff) + mClock->nowMs() * 1000;
     const std::string text =
         device + "," + std::to_string(threadId) + std::to_string(mixed) + "," + client + ",";

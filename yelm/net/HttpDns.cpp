@@ -1,6 +1,10 @@
 #include "yelm/net/HttpDns.h"
 
+#if defined(_WIN32)
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
+#endif
 
 #include "yelm/base/Logger.h"
 #include "yelm/base/TextUtils.h"

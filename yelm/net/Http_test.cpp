@@ -1,10 +1,7 @@
 #include "yelm/net/Http.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <strings.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -65,15 +62,7 @@ int requestsSeen(TestCloud* cloud, const std::string& path, int64_t since) {
 }
 
 int closedLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);  // nothing listens there now
-    return ntohs(address.sin_port);
+    return orvane::testcloud::RefusingLoopbackPort().port();  // nothing listens there now
 }
 
 TEST(HttpTest, GetAndPostRoundTripOverPlainAndTlsConnections) {
@@ -244,14 +233,6 @@ TEST(HttpTest, TimeOutEndsTheExchange) {
 
 TEST(HttpTest, ConnectionFailuresLeaveTheNoAnswerCode) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
-    {
-        testing::TestLogCapture log;
-        Http http(nullptr, "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/x",
-                  Http::METHOD_GET, 5, nullptr, nullptr, false);
-        EXPECT_FALSE(http.start());
-        EXPECT_EQ(http.getResponseCode(), YelmErrorCode::CONNECT_FAILED);
-        EXPECT_TRUE(log.contains("httpCallback: CLIENT_CONNECTION_ERROR: ")) << log.all();
-    }
     for (const char* url : {"no scheme here", "http://", "http://host:99999/x"}) {
         testing::TestLogCapture log;
         Http http(nullptr, url, Http::METHOD_GET, 5, nullptr, nullptr, false);
@@ -259,6 +240,17 @@ TEST(HttpTest, ConnectionFailuresLeaveTheNoAnswerCode) {
         EXPECT_EQ(http.getResponseCode(), YelmErrorCode::CONNECT_FAILED);
         EXPECT_FALSE(log.contains("lws_create_context")) << url;  // nothing was connected
     }
+    if (orvane::testcloud::runningUnderWine()) {
+        GTEST_SKIP() << "under Wine a loopback refusal is already known when connect() returns, so the library "
+                        "reports it through its connect call, not the connection-error callback; Windows, like "
+                        "Linux, learns of it later";
+    }
+    testing::TestLogCapture log;
+    Http http(nullptr, "http://127.0.0.1:" + std::to_string(closedLoopbackPort()) + "/x", Http::METHOD_GET, 5,
+              nullptr, nullptr, false);
+    EXPECT_FALSE(http.start());
+    EXPECT_EQ(http.getResponseCode(), YelmErrorCode::CONNECT_FAILED);
+    EXPECT_TRUE(log.contains("httpCallback: CLIENT_CONNECTION_ERROR: ")) << log.all();
 }
 
 // Restores the cloud's own settings when a test has put others in place.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -603,7 +602,7 @@ class LiteCryptCloudTest : public ::testing::Test {
         ASSERT_NE(sCloud, nullptr) << error;
         DeploymentSettings::LoadOptions options;
         options.allowTestEndpoints = true;
-        options.moduleUid = geteuid();
+        options.moduleUid = portable::effectiveUserId();
         sSettings =
             std::make_shared<DeploymentSettings>(DeploymentSettings::load(sCloud->workDir(), options));
         testing::setTestLwsLogLevel();

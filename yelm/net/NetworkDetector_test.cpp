@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -65,7 +64,7 @@ class NetworkDetectorTest : public ::testing::Test {
         ASSERT_NE(sCloud, nullptr) << error;
         DeploymentSettings::LoadOptions options;
         options.allowTestEndpoints = true;
-        options.moduleUid = geteuid();
+        options.moduleUid = portable::effectiveUserId();
         sSettings =
             std::make_shared<DeploymentSettings>(DeploymentSettings::load(sCloud->workDir(), options));
         testing::setTestLwsLogLevel();

@@ -1,8 +1,13 @@
 #include "yelm/net/SecureRandom.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#include <bcrypt.h>
+#else
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +19,7 @@
 namespace yelm {
 namespace {
 
+#if !defined(_WIN32)
 bool fillFromUrandom(uint8_t* out, size_t length) {
     int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -35,10 +41,23 @@ bool fillFromUrandom(uint8_t* out, size_t length) {
     return true;
 }
 
+#endif
+
 }  // namespace
 
 void SecureRandom::fill(void* buffer, size_t length) {
     auto* out = static_cast<uint8_t*>(buffer);
+#if defined(_WIN32)
+    while (length > 0) {
+        const ULONG chunk = length > 0x10000000 ? 0x10000000 : static_cast<ULONG>(length);
+        if (!BCRYPT_SUCCESS(::BCryptGenRandom(nullptr, out, chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+            Logger::log(Logger::ERROR_LEVEL, "SecureRandom", "no secure random source\n");
+            std::abort();
+        }
+        out += chunk;
+        length -= chunk;
+    }
+#else
     size_t done = 0;
     while (done < length) {
         ssize_t n = ::getrandom(out + done, length - done, 0);
@@ -55,6 +74,7 @@ void SecureRandom::fill(void* buffer, size_t length) {
         }
         done += static_cast<size_t>(n);
     }
+#endif
 }
 
 }  // namespace yelm

@@ -3,10 +3,6 @@
 // loopback port unless a test gives the real endpoint table, so nothing can leave the machine.
 #pragma once
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -14,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/testcloud/TestCloud.h"
 #include "yelm/core/FakeStorageCapability.h"
 #include "yelm/core/StorageManager.h"
 #include "yelm/core/TestLogCapture.h"
@@ -143,15 +140,7 @@ struct TestAuthEngine {
                                {DeploymentSettings::HostKind::OAUTH_ACCOUNT, host}});
     }
     static int closedLoopbackPort() {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        close(fd);  // nothing listens there now
-        return ntohs(address.sin_port);
+        return orvane::testcloud::RefusingLoopbackPort().port();  // nothing listens there now
     }
 };
 

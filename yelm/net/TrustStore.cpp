@@ -2,15 +2,13 @@
 
 #include <libwebsockets.h>
 #include <mbedtls/x509_crt.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <condition_variable>
-#include <map>
 #include <mutex>
 
 #include "yelm/base/Logger.h"
 #include "yelm/core/DeploymentSettings.h"
+#include "yelm/net/TrustStoreBackend.h"
 
 namespace yelm {
 namespace {
@@ -83,52 +81,6 @@ const char kCaBundle[] =
     "DKqC5JlR3XC321Y9YeRq4VzW9v493kHMB65jUr9TU/Qr6cf9tveCX4XSQRjbgbME\n"
     "HMUfpIBvFSDJ3gyICh3WZlXi/EjJKSZp4A==\n"
     "-----END CERTIFICATE-----";
-
-// One client TLS context per set of roots, made on first use and kept for the life of the process: library
-// contexts made from it may still be running while the process exits.
-class SharedClientContexts {
-  public:
-    static SSL_CTX* get(const std::vector<TrustStore::Der>& roots) {
-        static auto* mutex = new std::mutex;
-        static auto* contexts = new std::map<std::vector<TrustStore::Der>, SSL_CTX*>;  // GUARDED_BY(*mutex)
-        std::lock_guard<std::mutex> lock(*mutex);
-        auto it = contexts->find(roots);
-        if (it != contexts->end()) {
-            return it->second;
-        }
-        SSL_CTX* context = make(roots);
-        if (context != nullptr) {
-            contexts->emplace(roots, context);
-        }
-        return context;
-    }
-
-  private:
-    static SSL_CTX* make(const std::vector<TrustStore::Der>& roots) {
-        OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS, nullptr);
-        SSL_CTX* context = SSL_CTX_new(TLS_client_method());
-        if (context == nullptr) {
-            return nullptr;
-        }
-        // The options the library gives its own client contexts.
-        SSL_CTX_set_options(context, SSL_OP_NO_COMPRESSION | SSL_OP_CIPHER_SERVER_PREFERENCE);
-        SSL_CTX_set_mode(context, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
-        // A new store holds nothing: no system certificate and no directory is ever looked at. Verification
-        // (peer certificate required, chain, host name, validity) is set on each connection by the library.
-        X509_STORE* store = SSL_CTX_get_cert_store(context);
-        for (const TrustStore::Der& der : roots) {
-            const unsigned char* p = der.data();
-            X509* certificate = d2i_X509(nullptr, &p, static_cast<long>(der.size()));
-            const bool added = certificate != nullptr && X509_STORE_add_cert(store, certificate) == 1;
-            X509_free(certificate);
-            if (!added) {
-                SSL_CTX_free(context);
-                return nullptr;
-            }
-        }
-        return context;
-    }
-};
 
 // The library's process-wide TLS state: handshakes in flight against context creations (see TrustStore.h).
 class TlsStateLock {
@@ -226,16 +178,14 @@ bool TrustStore::ClientSetup::prepare(lws_context_creation_info& info,
         }
         roots.insert(roots.end(), parsed.begin(), parsed.end());
     }
-    SSL_CTX* context = roots.empty() ? nullptr : SharedClientContexts::get(roots);
-    if (context == nullptr) {
+    info.client_ssl_ca_filepath = nullptr;
+    info.client_ssl_ca_mem = nullptr;
+    info.client_ssl_ca_mem_len = 0;
+    if (roots.empty() || !TrustStoreBackend::provideRoots(info, pemRoots, roots, mRootsText)) {
         Logger::log(Logger::ERROR_LEVEL, mTag, "client CA: x509 parse failed\n");
         return false;
     }
     info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT | LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
-    info.provided_client_ssl_ctx = context;
-    info.client_ssl_ca_filepath = nullptr;
-    info.client_ssl_ca_mem = nullptr;
-    info.client_ssl_ca_mem_len = 0;
     mPrepared = true;
     return true;
 }

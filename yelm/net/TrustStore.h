@@ -42,13 +42,9 @@ class TrustStore {
     //   context = lws_create_context(&info);
     //   if (!context || !tls.install(context)) ...
     //
-    // `prepare` sets the global TLS initialisation, refuses the system store and hands the library a client
-    // TLS context that trusts exactly the given roots. That context is made once per set of roots and shared
-    // by every library context for the life of the process (it is read-only once made, and OpenSSL lets many
-    // threads make connections from one): the library's own client context cannot be used, because 4.1 finds
-    // it again at destruction through the same process-wide ex-data index that every context creation
-    // re-assigns, and then never frees it (measured: tens of kilobytes lost per context made while another
-    // lived). `install` only checks that the context came up; nothing is owned by the object.
+    // `prepare` sets the global TLS initialisation, refuses the system store and makes the library's client
+    // connections trust exactly the given roots, in the way of its TLS back end (TrustStoreBackend.h).
+    // `install` only checks that the context came up.
     class ClientSetup {
       public:
         // `tag` names the client in log lines; it must outlive the object.
@@ -62,6 +58,7 @@ class TrustStore {
       private:
         const char* mTag;
         bool mPrepared = false;
+        std::string mRootsText;  // what the back end hands the library, read while the context is created
     };
 
     // libwebsockets 4.1 gives every context created with the global TLS option a new process-wide OpenSSL

@@ -4,8 +4,10 @@
 #include <libwebsockets.h>
 #include <mbedtls/sha256.h>
 #include <mbedtls/x509_crt.h>
+#if !defined(LWS_WITH_MBEDTLS)
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#endif
 
 #include <cstring>
 #include <memory>
@@ -110,10 +112,28 @@ TEST(TrustStoreTest, TestRootsCountOnlyInATestEndpointsBuild) {
     }
 }
 
-// The certificates a client TLS context trusts, by SHA-256 of their DER form.
-std::set<std::string> trustedBy(SSL_CTX* context) {
+// The certificates the client connections of a prepared context trust, by SHA-256 of their DER form.
+#if defined(LWS_WITH_MBEDTLS)
+// The mbed TLS back end hands the library the roots as one PEM text, parsed with the same parser.
+std::set<std::string> trustedBy(const lws_context_creation_info& info) {
     std::set<std::string> fingerprints;
-    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(SSL_CTX_get_cert_store(context));
+    std::vector<TrustStore::Der> roots;
+    if (info.client_ssl_ca_mem != nullptr &&
+        TrustStore::parsePem(std::string(static_cast<const char*>(info.client_ssl_ca_mem), info.client_ssl_ca_mem_len),
+                             roots)) {
+        for (const TrustStore::Der& der : roots) {
+            fingerprints.insert(sha256Hex(der));
+        }
+    }
+    return fingerprints;
+}
+#else
+std::set<std::string> trustedBy(const lws_context_creation_info& info) {
+    std::set<std::string> fingerprints;
+    if (info.provided_client_ssl_ctx == nullptr) {
+        return fingerprints;
+    }
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(SSL_CTX_get_cert_store(info.provided_client_ssl_ctx));
     for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
         X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i));
         unsigned char* der = nullptr;
@@ -125,6 +145,7 @@ std::set<std::string> trustedBy(SSL_CTX* context) {
     }
     return fingerprints;
 }
+#endif
 
 TEST(TrustStoreTest, ClientSetupTrustsOnlyTheGivenRootsAndNoSystemStore) {
     lws_context_creation_info info;
@@ -134,25 +155,31 @@ TEST(TrustStoreTest, ClientSetupTrustsOnlyTheGivenRootsAndNoSystemStore) {
     EXPECT_NE(info.options & LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT, 0u);
     EXPECT_NE(info.options & LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS, 0u);
     EXPECT_EQ(info.client_ssl_ca_filepath, nullptr);
+#if !defined(LWS_WITH_MBEDTLS)
     EXPECT_EQ(info.client_ssl_ca_mem, nullptr);
     ASSERT_NE(info.provided_client_ssl_ctx, nullptr);
-    EXPECT_EQ(trustedBy(info.provided_client_ssl_ctx),
+#endif
+    EXPECT_EQ(trustedBy(info),
               (std::set<std::string>{"c3846bf24b9e93ca64274c0ec67c1ecc5e024ffcacd2d74019350e81fe546ae4",
                                      "4348a0e9444c78cb265e058d5e8944b4d84f9662bd26db257f8934a443c70161",
                                      "ebd41040e4bb3ec742c9e381d31ef2a41a48b6685c96e7cef3c1df6cd4331c99"}));
 
+    TrustStore::ClientSetup again("Test");
+#if !defined(LWS_WITH_MBEDTLS)
     // One context per set of roots, shared by every client that trusts the same ones.
     lws_context_creation_info same;
     std::memset(&same, 0, sizeof same);
-    TrustStore::ClientSetup again("Test");
     ASSERT_TRUE(again.prepare(same, {getCaBundle()}));
     EXPECT_EQ(same.provided_client_ssl_ctx, info.provided_client_ssl_ctx);
+#endif
     lws_context_creation_info more;
     std::memset(&more, 0, sizeof more);
     const std::string extra = testing::makeSelfSignedCertificatePem("CN=one more root");
     ASSERT_TRUE(again.prepare(more, {getCaBundle(), extra}));
+#if !defined(LWS_WITH_MBEDTLS)
     EXPECT_NE(more.provided_client_ssl_ctx, info.provided_client_ssl_ctx);
-    EXPECT_EQ(trustedBy(more.provided_client_ssl_ctx).size(), 4u);
+#endif
+    EXPECT_EQ(trustedBy(more).size(), 4u);
 
     // A root that does not parse fails the set-up, and with it the context.
     testing::TestLogCapture log;
@@ -163,7 +190,7 @@ TEST(TrustStoreTest, ClientSetupTrustsOnlyTheGivenRootsAndNoSystemStore) {
     EXPECT_FALSE(failing.prepare(untouched, {}));
     EXPECT_TRUE(log.contains("client CA: x509 parse failed")) << log.all();
     EXPECT_EQ(untouched.options, 0u);
-    EXPECT_EQ(untouched.provided_client_ssl_ctx, nullptr);
+    EXPECT_TRUE(trustedBy(untouched).empty());
     EXPECT_FALSE(failing.install(nullptr));
 }
 

@@ -1,14 +1,16 @@
 #include "yelm/net/WebSocket.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <libwebsockets.h>
+#ifndef _WIN32
+// The endless-message peer below is a POSIX socket server, and resident size comes from /proc.
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -18,7 +20,9 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include "Sources/testing/ProcessMemory.h"
+#endif
 
 #include "tools/testcloud/TestCloud.h"
 #include "yelm/base/Logger.h"
@@ -45,7 +49,7 @@ constexpr const char kProbePath[] = "/speech/v1.0/hijack_detect";
 std::shared_ptr<const DeploymentSettings> cloudSettings(const TestCloud& cloud) {
     DeploymentSettings::LoadOptions options;
     options.allowTestEndpoints = true;
-    options.moduleUid = geteuid();
+    options.moduleUid = portable::effectiveUserId();
     return std::make_shared<DeploymentSettings>(DeploymentSettings::load(cloud.workDir(), options));
 }
 
@@ -67,6 +71,7 @@ std::string headerOf(const Json::Value& upgrade, const std::string& name) {
     return std::string();
 }
 
+#ifndef _WIN32
 // A hostile peer on loopback: accepts one WebSocket upgrade, then streams a single text message that never
 // ends (1 MiB frames without FIN) until the client hangs up or the stream limit is reached.
 class EndlessMessageServer {
@@ -185,6 +190,8 @@ class EndlessMessageServer {
     std::atomic<size_t> mStreamed{0};
     std::thread mThread;
 };
+
+#endif  // _WIN32
 
 class WebSocketTest : public ::testing::Test {
   protected:
@@ -374,15 +381,9 @@ TEST_F(WebSocketTest, RefusedUpgradeReportsStatusAndWwwAuthenticateWithoutClosed
 
 TEST_F(WebSocketTest, FailedConnectionsReportStatusZero) {
     // A bound socket that does not listen refuses connections.
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    const std::string refused = "ws://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+    orvane::testcloud::RefusingLoopbackPort bound;
+    ASSERT_GT(bound.port(), 0);
+    const std::string refused = "ws://127.0.0.1:" + std::to_string(bound.port()) + "/x";
     // The server certificate names localhost only.
     const std::string wrongName = "wss://127.0.0.1:" + std::to_string(sCloud->speechPort()) + kLongAccessPath;
     // A peer that accepts but never answers the upgrade is dropped after the phase time-out.
@@ -414,7 +415,6 @@ TEST_F(WebSocketTest, FailedConnectionsReportStatusZero) {
         EXPECT_EQ(listener.count(Kind::Closed), 0u);
         EXPECT_TRUE(log.contains("wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: code=0")) << log.all();
     }
-    ::close(fd);
 }
 
 TEST_F(WebSocketTest, ServerOfAnotherRootIsRefused) {
@@ -480,6 +480,7 @@ TEST_F(WebSocketTest, HeaderValuesThatCouldEndTheLineRefuseTheAttempt) {
     }
 }
 
+#ifndef _WIN32  // the peer and the resident size are Linux-only (see the includes)
 TEST_F(WebSocketTest, EndlessMessageEndsTheConnectionWithinTheCap) {
     constexpr size_t kMiB = 1024 * 1024;
     // Far more than the cap: without one, the whole stream would be held.
@@ -507,6 +508,8 @@ TEST_F(WebSocketTest, EndlessMessageEndsTheConnectionWithinTheCap) {
     }
     EXPECT_EQ(listener.count(Kind::Message), 0u);
 }
+
+#endif  // _WIN32
 
 TEST_F(WebSocketTest, UnusableUrlEndsTheThreadWithoutListenerCalls) {
     for (const char* url : {"no scheme here", "wss://"}) {

@@ -1,8 +1,15 @@
 # yelm/net is part of the yelm_engine target (yelm/core/CMakeLists.txt includes this file).
 include(${CMAKE_CURRENT_LIST_DIR}/EndPointHosts.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DefaultRsaKey.cmake)
-# OpenSSL (libwebsockets' TLS back end): the trust store builds the client TLS context the library uses.
-find_package(OpenSSL REQUIRED)
+# The trust store hands libwebsockets' TLS back end its roots: OpenSSL on Linux, mbed TLS on Windows.
+if(ORVANE_TLS_BACKEND STREQUAL "openssl")
+  find_package(OpenSSL REQUIRED)
+  set(YELM_NET_TLS_LIBS OpenSSL::SSL)
+  set(YELM_NET_TLS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/TrustStoreOpenSsl.cpp)
+else()
+  set(YELM_NET_TLS_LIBS)
+  set(YELM_NET_TLS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/TrustStoreMbedTls.cpp)
+endif()
 
 set(YELM_NET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AnonymousProvider.cpp
@@ -24,6 +31,7 @@ set(YELM_NET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SecureRandom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SecurityUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TrustStore.cpp
+  ${YELM_NET_TLS_SOURCE}
   ${CMAKE_CURRENT_LIST_DIR}/UrlUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebSocket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZipUtils.cpp
@@ -99,7 +107,7 @@ orvane_add_test(NAME yelm_net_auth_test
     ${CMAKE_CURRENT_LIST_DIR}/DeviceTokenProvider_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OAuthProvider_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZUBOProvider_test.cpp
-  LIBS yelm_engine
+  LIBS yelm_engine orvane_testcloud_fixture
   LABELS threaded)
 
 # The token providers against the token services of the local test cloud (tools/testcloud).
@@ -112,5 +120,5 @@ orvane_add_test(NAME yelm_net_auth_cloud_test
 # The factory's providers inside a real engine over fake parts (yelm/core/EngineTestDoubles.h).
 orvane_add_test(NAME yelm_net_auth_engine_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/AuthProviderFactory_test.cpp
-  LIBS yelm_engine
+  LIBS yelm_engine orvane_testcloud_fixture
   LABELS threaded)
