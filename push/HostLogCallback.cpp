@@ -1,14 +1,38 @@
 #include "push/HostLogCallback.h"
 
+#include <condition_variable>
 #include <cstdarg>
 #include <cwchar>
+#include <deque>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace {
 
+using SharedCallback = std::shared_ptr<const HostLogFunction>;
+
+struct Message {
+    SharedCallback callback;  // the one installed when the message was sent
+    std::wstring text;
+};
+
+// The host's callable and the thread that calls it: a message is formatted on the sending thread, queued,
+// and passed on by the delivery thread in the order sent, so no module thread waits for the host.
 struct HostLogState {
     std::mutex mutex;
-    HostLogFunction callback;  // GUARDED_BY(mutex)
+    std::condition_variable work;
+    std::condition_variable delivered;
+    SharedCallback callback;       // GUARDED_BY(mutex)
+    std::deque<Message> queue;     // GUARDED_BY(mutex)
+    uint64_t sent = 0;             // GUARDED_BY(mutex)
+    uint64_t passed = 0;           // GUARDED_BY(mutex)
+    bool stopping = false;         // GUARDED_BY(mutex)
+    std::thread delivery;          // runs while a callable is installed; joined by Clear
+    std::thread::id deliveryId;    // GUARDED_BY(mutex)
+    std::mutex lifecycle;          // serialises starting and joining the delivery thread
 };
 
 // Never destroyed: pipe and engine threads may still send a message while the process exits.
@@ -17,31 +41,87 @@ HostLogState& State() {
     return *state;
 }
 
-HostLogFunction CopyCallback() {
-    HostLogState& state = State();
+void Deliver(HostLogState& state) {
+    std::unique_lock<std::mutex> lock(state.mutex);
+    for (;;) {
+        state.work.wait(lock, [&] { return state.stopping || !state.queue.empty(); });
+        if (state.queue.empty()) {
+            return;  // stopping, and every message sent before the clear has been passed on
+        }
+        Message message = std::move(state.queue.front());
+        state.queue.pop_front();
+        lock.unlock();
+        (*message.callback)(message.text.c_str(), 0);
+        message.callback.reset();  // the host's captures go here, outside the lock
+        lock.lock();
+        ++state.passed;
+        state.delivered.notify_all();
+    }
+}
+
+// Ends the delivery thread after it has passed on what is queued. Not on the delivery thread itself (a
+// callable that clears the callback): that thread is left to the next stop from another thread.
+void StopDelivery(HostLogState& state) {
+    std::thread finished;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (!state.delivery.joinable() || state.deliveryId == std::this_thread::get_id()) {
+            return;
+        }
+        state.stopping = true;
+        finished = std::move(state.delivery);
+    }
+    state.work.notify_all();
+    finished.join();
     std::lock_guard<std::mutex> lock(state.mutex);
-    return state.callback;
+    state.stopping = false;
 }
 
 }  // namespace
 
 void SetHostLogCallback(HostLogFunction callback) {
     HostLogState& state = State();
-    HostLogFunction previous;
+    std::lock_guard<std::mutex> lifecycle(state.lifecycle);
+    SharedCallback previous;
+    SharedCallback next = callback ? std::make_shared<const HostLogFunction>(std::move(callback)) : nullptr;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        previous.swap(state.callback);
-        state.callback = std::move(callback);
+        previous = std::move(state.callback);
+        state.callback = next;
     }
-    // The old callable is destroyed outside the lock: its captures are the host's business.
+    if (!next) {
+        StopDelivery(state);
+    } else {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (!state.delivery.joinable()) {
+            state.delivery = std::thread([&state] { Deliver(state); });
+            state.deliveryId = state.delivery.get_id();
+        }
+    }
+    // The old callable goes with its last queued message: its captures are the host's business.
 }
 
 void ClearHostLogCallback() {
     SetHostLogCallback(nullptr);
 }
 
+void FlushHostLogCallback() {
+    HostLogState& state = State();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    if (state.deliveryId == std::this_thread::get_id()) {
+        return;
+    }
+    const uint64_t target = state.sent;
+    state.delivered.wait(lock, [&] { return state.passed >= target || !state.delivery.joinable(); });
+}
+
 void ModuleMessage(const wchar_t* format, ...) {
-    const HostLogFunction callback = CopyCallback();
+    HostLogState& state = State();
+    SharedCallback callback;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        callback = state.callback;
+    }
     if (!callback) {
         return;
     }
@@ -52,5 +132,15 @@ void ModuleMessage(const wchar_t* format, ...) {
     vswprintf(text, kModuleMessageBufferChars, format, args);
     va_end(args);
     text[kModuleMessageBufferChars - 1] = L'\0';
-    callback(text, 0);
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.delivery.joinable()) {
+            state.queue.push_back(Message{std::move(callback), std::wstring(text)});
+            ++state.sent;
+            state.work.notify_one();
+            return;
+        }
+    }
+    // Sent while a clear stops the delivery: passed on here, as a message that started before the clear.
+    (*callback)(text, 0);
 }
