@@ -4,7 +4,7 @@
 // with the fake account service and starts the local test cloud. Four push-client processes read the push
 // pipe and stamp every push; the cloud stamps every frame right before writing it (both on CLOCK_MONOTONIC).
 // In the same run, and the same way, it measures the four floor steps: a WebSocket frame from the cloud
-// received by a client of the same library (ws: plain, wss: TLS), one thread hand-off, one SOCK_SEQPACKET
+// read whole by a bare reader (ws: plain, wss: TLS), one thread hand-off, one SOCK_SEQPACKET
 // write->read across processes, and one jsoncpp parse of the frame. Then, per mode, the highest rate at which
 // every push reaches all four clients, with the cloud's batched sender.
 //
@@ -18,7 +18,6 @@
 #include <signal.h>
 #include <time.h>
 #include <json/json.h>
-#include <libwebsockets.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,14 +43,11 @@
 
 #include "Sources/testing/GuardedState.h"
 #include "bench/push/BenchClient.h"
+#include "bench/push/FloorSocket.h"
 #include "platform/host_paths.h"
 #include "push/OrvanePushModule.h"
 #include "tools/fake-account-service/FakeAccountService.h"
 #include "tools/testcloud/TestCloud.h"
-#include "yelm/base/Logger.h"
-#include "yelm/core/DeploymentSettings.h"
-#include "yelm/net/WebSocket.h"
-#include "yelm/net/WebSocketListener.h"
 
 namespace {
 
@@ -266,69 +262,6 @@ PacedRun SendPaced(const TestCloud& cloud, int conn, const std::string& template
     return run;
 }
 
-// ---- the WebSocket floor: a frame of the same library, received on its own service thread
-
-class StampingListener final : public yelm::WebSocketListener {
-  public:
-    void onMessage(std::shared_ptr<const std::string> message) override {
-        const int64_t now = NowNs();
-        const int64_t seq = push_bench::SeqOf(message->data(), message->size());
-        mState.Update([&](State& s) {
-            if (seq >= 0) {
-                s.arrivals.emplace(seq, now);
-            }
-            ++s.messages;
-        });
-    }
-    void onBinary(std::shared_ptr<const std::vector<uint8_t>>) override {}
-    void onConnected(std::shared_ptr<std::map<std::string, std::string>>) override {
-        mState.Update([](State& s) { s.connected = 1; });
-    }
-    void onConnectFailed(int32_t status, std::shared_ptr<std::map<std::string, std::string>>) override {
-        mState.Update([status](State& s) { s.connected = -1 - status; });
-    }
-    void onClosed() override {
-        mState.Update([](State& s) { s.connected = -1; });
-    }
-
-    bool WaitConnected() {
-        return mState.WaitFor([](const State& s) { return s.connected != 0; }, std::chrono::seconds(20)) &&
-               mState.Get().connected == 1;
-    }
-    bool WaitMessages(int64_t n) {
-        return mState.WaitFor([n](const State& s) { return s.messages >= n; }, std::chrono::seconds(20));
-    }
-    bool WaitRange(int64_t first, int64_t count, std::chrono::milliseconds timeout) {
-        return mState.WaitFor(
-            [&](const State& s) {
-                return static_cast<int64_t>(s.arrivals.size()) >= count &&
-                       s.arrivals.count(first) != 0 && s.arrivals.count(first + count - 1) != 0;
-            },
-            timeout);
-    }
-    std::vector<int64_t> Take(int64_t first, int64_t count) {
-        std::vector<int64_t> out(static_cast<size_t>(count), -1);
-        mState.Update([&](State& s) {
-            for (int64_t i = 0; i < count; ++i) {
-                auto found = s.arrivals.find(first + i);
-                if (found != s.arrivals.end()) {
-                    out[static_cast<size_t>(i)] = found->second;
-                }
-            }
-            s.arrivals.clear();
-        });
-        return out;
-    }
-
-  private:
-    struct State {
-        int connected = 0;
-        int64_t messages = 0;
-        std::map<int64_t, int64_t> arrivals;
-    };
-    GuardedState<State> mState;
-};
-
 // ---- the thread hand-off floor: one item through a mutex, a condition and a queue to a waiting thread
 
 class HandOff {
@@ -495,15 +428,6 @@ class Bench {
         }
         std::ofstream(mHostDir + "/config.json") << R"({"env": "production", "log": false})";
 
-        // This process's own copy of the engine library (the floor's WebSocket) trusts the cloud's CA too.
-        yelm::DeploymentSettings::LoadOptions load;
-        load.allowTestEndpoints = true;
-        load.moduleUid = geteuid();
-        yelm::DeploymentSettings::install(
-            std::make_shared<yelm::DeploymentSettings>(yelm::DeploymentSettings::load(mCloud->workDir(), load)));
-        yelm::Logger::setLevel(yelm::Logger::ERROR_LEVEL);
-        lws_set_log_level(LLL_ERR, yelm::Logger::lwsLogEmit);
-
         mService = std::make_unique<fake_account::FakeAccountService>();
         if (!mService->Start()) {
             Fail("fake account service");
@@ -626,59 +550,44 @@ class Bench {
         return cell;
     }
 
+    // The cloud's frames to the least reader there is, over the probe path of the mode's port (frames there
+    // are not encrypted, which the floor leaves out).
     Stats MeasureWebSocketFloor(const std::string& mode, const std::string& templateText) {
         std::map<std::string, std::string> headers;
-        std::string url;
-        const char* path = nullptr;
-        if (mode == "wss") {
-            url = "wss://" + mCloud->speechHost() + kLongAccessPath;
-            path = kLongAccessPath;
-            headers["Authorization"] = "bench-floor";
-        } else {
-            // The plain probe path: frames there are not encrypted, which the floor leaves out.
-            url = "ws://" + mCloud->accessHost() + kProbePath;
-            path = kProbePath;
-            const Json::Value probe = mCloud->info()["probe"];
-            for (const std::string& name : probe.getMemberNames()) {
-                headers[name] = probe[name].asString();
-            }
-            headers["Heartbeat-Client"] = "30";
-            headers["Date"] = "Tue, 29 Dec 2026 00:00:00 GMT";
+        const Json::Value probe = mCloud->info()["probe"];
+        for (const std::string& name : probe.getMemberNames()) {
+            headers[name] = probe[name].asString();
         }
+        headers["Heartbeat-Client"] = "30";
+        headers["Date"] = "Tue, 29 Dec 2026 00:00:00 GMT";
+        const bool tls = mode == "wss";
         const int64_t since = mCloud->lastSeq();
-        StampingListener listener;
-        yelm::WebSocket socket(&listener, url, &headers);
-        socket.connect();
-        if (!listener.WaitConnected()) {
-            Fail("the floor's WebSocket did not connect (" + url + ")");
+        push_bench::FloorSocket socket;
+        std::string error;
+        if (!socket.Open(tls ? "localhost" : "127.0.0.1", tls ? mCloud->speechPort() : mCloud->accessPort(),
+                         kProbePath, headers, tls ? mCloud->caPem() : std::string(), error)) {
+            Fail("the floor's WebSocket: " + error);
         }
         Json::Value match;
         match["type"] = "upgrade";
-        match["path"] = path;
+        match["path"] = kProbePath;
         match["mode"] = mode;
         const Json::Value upgrade = mCloud->waitFor(match, since, std::chrono::seconds(10));
         if (upgrade.isNull()) {
             Fail("no upgrade event for the floor");
         }
-        if (mode == "ws") {
-            // Past the probe's hello: any answer ends the probe, the connection stays.
-            listener.WaitMessages(1);
-            socket.sendText("{}");
-            listener.WaitMessages(2);
-        }
         const int64_t n = mOptions.samples;
         const int64_t first = NextSeq(n);
         const PacedRun run =
             SendPaced(*mCloud, upgrade["conn"].asInt(), templateText, first, n, mOptions.rate, 1, true);
-        listener.WaitRange(first, n, std::chrono::seconds(20));
-        const std::vector<int64_t> arrivals = listener.Take(first, n);
+        socket.WaitRange(first, n, std::chrono::seconds(20));
+        const std::vector<int64_t> arrivals = socket.Take(first, n);
         std::vector<int64_t> samples;
         for (size_t i = 0; i < arrivals.size() && i < run.stamps.size(); ++i) {
             if (arrivals[i] >= 0) {
                 samples.push_back(arrivals[i] - run.stamps[i]);
             }
         }
-        socket.close();
         return StatsOf(samples);
     }
 
@@ -755,6 +664,7 @@ class Bench {
                    mode.c_str(), rate, static_cast<long long>(run.sent), achieved, static_cast<long long>(worst),
                    static_cast<long long>(rssBefore), static_cast<long long>(rssAfter),
                    static_cast<long long>(mClients[0].RssKiB()));
+            const bool senderBound = achieved < 0.9 * rate;
             if (worst < count || run.sent < count) {
                 if (mOptions.smoke) {
                     mCeilingLost += count - std::min(worst, run.sent);  // the smoke step is well below any ceiling
@@ -762,6 +672,10 @@ class Bench {
                 break;
             }
             best = std::max(best, std::min(rate, achieved));
+            if (senderBound) {
+                mSenderBound[mode] = true;  // the cloud sends no faster: the module's own ceiling is higher
+                break;
+            }
         }
         mCeilings.emplace_back(mode, best);
     }
@@ -783,8 +697,9 @@ class Bench {
                    c.parse.p50, c.parse.p99);
         }
         for (const auto& ceiling : mCeilings) {
-            Report("ceiling %s: %.0f pushes/s reached all %d clients with no loss\n", ceiling.first.c_str(),
-                   ceiling.second, kPushClients);
+            Report("ceiling %s: %.0f pushes/s reached all %d clients with no loss%s\n", ceiling.first.c_str(),
+                   ceiling.second, kPushClients,
+                   mSenderBound[ceiling.first] ? " (as fast as the cloud sends: the module's ceiling is higher)" : "");
         }
         Report("samples per cell: %d at %.0f/s\n", mOptions.samples, mOptions.rate);
         if (mOptions.keep) {
@@ -822,6 +737,7 @@ class Bench {
     int64_t mCeilingLost = 0;
     std::vector<Cell> mCells;
     std::vector<std::pair<std::string, double>> mCeilings;
+    std::map<std::string, bool> mSenderBound;
 };
 
 }  // namespace

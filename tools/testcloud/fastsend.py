@@ -7,6 +7,7 @@ shares) is taken right before that write, so a receiver that stamps arrival on t
 whole trip. Nothing is logged per frame: one "paced_send" event sums the run up."""
 
 import asyncio
+import socket
 import time
 
 import wire
@@ -61,6 +62,10 @@ async def send_paced(cloud, session, request):
     parts = template.split(placeholder)
     encode = _encoder(session)
     transport = session.conn.writer.transport
+    sock = session.conn.writer.get_extra_info("socket")
+    if sock is not None:
+        # A frame waits for nothing: no coalescing with the previous one while its acknowledgement is due.
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
     period_ns = int(1e9 / rate) if rate > 0 else 0
     stamps = [] if request.get("stamps", True) else None
     quiet = _QuietIn(session) if request.get("quiet", True) else None
