@@ -59,13 +59,17 @@ void Deliver(HostLogState& state) {
     }
 }
 
-// Ends the delivery thread after it has passed on what is queued. Not on the delivery thread itself (a
-// callable that clears the callback): that thread is left to the next stop from another thread.
+bool OnDeliveryThread(HostLogState& state) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.deliveryId == std::this_thread::get_id();
+}
+
+// Ends the delivery thread after it has passed on what is queued.
 void StopDelivery(HostLogState& state) {
     std::thread finished;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
-        if (!state.delivery.joinable() || state.deliveryId == std::this_thread::get_id()) {
+        if (!state.delivery.joinable()) {
             return;
         }
         state.stopping = true;
@@ -75,28 +79,35 @@ void StopDelivery(HostLogState& state) {
     finished.join();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.stopping = false;
+    state.deliveryId = std::thread::id();
 }
 
 }  // namespace
 
 void SetHostLogCallback(HostLogFunction callback) {
     HostLogState& state = State();
-    std::lock_guard<std::mutex> lifecycle(state.lifecycle);
-    SharedCallback previous;
     SharedCallback next = callback ? std::make_shared<const HostLogFunction>(std::move(callback)) : nullptr;
+    SharedCallback previous;
+    if (OnDeliveryThread(state)) {
+        // The host's callable replaces itself: the delivery thread goes on, and a clear from another thread
+        // (Uninit) ends it.
+        std::lock_guard<std::mutex> lock(state.mutex);
+        previous = std::move(state.callback);
+        state.callback = std::move(next);
+        return;
+    }
+    std::lock_guard<std::mutex> lifecycle(state.lifecycle);
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         previous = std::move(state.callback);
         state.callback = next;
-    }
-    if (!next) {
-        StopDelivery(state);
-    } else {
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (!state.delivery.joinable()) {
+        if (next && !state.delivery.joinable()) {
             state.delivery = std::thread([&state] { Deliver(state); });
             state.deliveryId = state.delivery.get_id();
         }
+    }
+    if (!next) {
+        StopDelivery(state);
     }
     // The old callable goes with its last queued message: its captures are the host's business.
 }

@@ -109,6 +109,21 @@ TEST(ModuleMessage, ASlowHostHoldsUpNoSenderAndTheClearPassesOnEverything) {
     EXPECT_EQ(second, std::vector<std::wstring>{L"after the replacement"});
 }
 
+// A callable that clears the callback (a host that uninitialises on a message) neither hangs nor is called
+// again; the next clear from another thread ends the delivery.
+TEST(ModuleMessage, ACallableThatClearsItselfIsNotCalledAgain) {
+    testing_support::GuardedState<int> calls;
+    SetHostLogCallback([&](const wchar_t*, int) {
+        ClearHostLogCallback();
+        calls.Update([](int& n) { ++n; });
+    });
+    ModuleMessage(L"first");
+    ASSERT_TRUE(calls.WaitFor([](int n) { return n == 1; }));
+    ModuleMessage(L"second");
+    ClearHostLogCallback();
+    EXPECT_EQ(calls.Get(), 1);
+}
+
 TEST(ModuleMessage, CallbacksReplacedWhileMessagesFlow) {
     std::atomic<bool> running{true};
     std::vector<std::thread> senders;
