@@ -1,5 +1,6 @@
 #include "push/HostLogCallback.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdarg>
 #include <cwchar>
@@ -30,6 +31,8 @@ struct HostLogState {
     uint64_t sent = 0;             // GUARDED_BY(mutex)
     uint64_t passed = 0;           // GUARDED_BY(mutex)
     bool stopping = false;         // GUARDED_BY(mutex)
+    bool idle = false;             // the delivery thread waits without a time-out; GUARDED_BY(mutex)
+    int flushes = 0;               // callers in FlushHostLogCallback; GUARDED_BY(mutex)
     std::thread delivery;          // runs while a callable is installed; joined by Clear
     std::thread::id deliveryId;    // GUARDED_BY(mutex)
     std::mutex lifecycle;          // serialises starting and joining the delivery thread
@@ -41,21 +44,33 @@ HostLogState& State() {
     return *state;
 }
 
+// After passing on what is queued the thread lingers a moment and takes what came meanwhile by itself, so a
+// sender pays a wake-up only for the first message after a quiet spell.
+constexpr std::chrono::milliseconds kLinger{20};
+
 void Deliver(HostLogState& state) {
     std::unique_lock<std::mutex> lock(state.mutex);
     for (;;) {
-        state.work.wait(lock, [&] { return state.stopping || !state.queue.empty(); });
         if (state.queue.empty()) {
-            return;  // stopping, and every message sent before the clear has been passed on
+            if (state.stopping) {
+                return;  // every message sent before the clear has been passed on
+            }
+            state.idle = true;
+            state.work.wait(lock, [&] { return state.stopping || !state.queue.empty(); });
+            state.idle = false;
+            continue;
         }
-        Message message = std::move(state.queue.front());
-        state.queue.pop_front();
-        lock.unlock();
-        (*message.callback)(message.text.c_str(), 0);
-        message.callback.reset();  // the host's captures go here, outside the lock
-        lock.lock();
-        ++state.passed;
+        while (!state.queue.empty()) {
+            Message message = std::move(state.queue.front());
+            state.queue.pop_front();
+            lock.unlock();
+            (*message.callback)(message.text.c_str(), 0);
+            message.callback.reset();  // the host's captures go here, outside the lock
+            lock.lock();
+            ++state.passed;
+        }
         state.delivered.notify_all();
+        state.work.wait_for(lock, kLinger, [&] { return state.stopping || state.flushes > 0; });
     }
 }
 
@@ -123,7 +138,10 @@ void FlushHostLogCallback() {
         return;
     }
     const uint64_t target = state.sent;
+    ++state.flushes;
+    state.work.notify_all();
     state.delivered.wait(lock, [&] { return state.passed >= target || !state.delivery.joinable(); });
+    --state.flushes;
 }
 
 void ModuleMessage(const wchar_t* format, ...) {
@@ -148,7 +166,9 @@ void ModuleMessage(const wchar_t* format, ...) {
         if (state.delivery.joinable()) {
             state.queue.push_back(Message{std::move(callback), std::wstring(text)});
             ++state.sent;
-            state.work.notify_one();
+            if (state.idle) {
+                state.work.notify_one();  // a lingering thread comes back by itself
+            }
             return;
         }
     }

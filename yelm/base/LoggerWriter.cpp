@@ -72,20 +72,24 @@ void LoggerWriter::write(std::string text) {
         write(std::move(text));
         return;
     }
-    const bool wake = mQueue.empty();
     mQueuedBytes += text.size();
     mQueue.push_back(std::move(text));
     ++mQueued;
+    // A lingering writer comes back by itself: only an idle one, or a full batch, costs the caller a wake-up.
+    const bool wake = mIdle || mQueuedBytes >= kWakeBytes;
     lock.unlock();
     if (wake) {
-        mWork.notify_one();  // otherwise the writer is busy and takes the line with its next batch
+        mWork.notify_one();
     }
 }
 
 void LoggerWriter::flush() {
     std::unique_lock<std::mutex> lock(mMutex);
     const uint64_t target = mQueued;
+    ++mFlushes;
+    mWork.notify_one();
     mDone.wait(lock, [&] { return mStopped || mWritten >= target; });
+    --mFlushes;
 }
 
 void LoggerWriter::stop() {
@@ -106,12 +110,17 @@ void LoggerWriter::stop() {
 void LoggerWriter::run() {
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
-        mWork.wait(lock, [this] { return mStopping || !mQueue.empty(); });
         if (mQueue.empty()) {
-            // Stopping, and everything is written; from here on callers write for themselves.
-            mStopped = true;
-            mDone.notify_all();
-            return;
+            if (mStopping) {
+                // Everything is written; from here on callers write for themselves.
+                mStopped = true;
+                mDone.notify_all();
+                return;
+            }
+            mIdle = true;
+            mWork.wait(lock, [this] { return mStopping || !mQueue.empty(); });
+            mIdle = false;
+            continue;
         }
         std::deque<std::string> batch;
         batch.swap(mQueue);
@@ -123,6 +132,8 @@ void LoggerWriter::run() {
         }
         mWritten += batch.size();
         mDone.notify_all();
+        // Lines that follow soon are taken together, and their callers need not wake this thread.
+        mWork.wait_for(lock, kLinger, [this] { return mStopping || mFlushes > 0 || mQueuedBytes >= kWakeBytes; });
     }
 }
 

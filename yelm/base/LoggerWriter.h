@@ -1,6 +1,8 @@
 // The writer behind a log sink: callers queue finished lines and return; one thread of the writer's own
 // writes them to its descriptor, in queue order, many lines per system call. So a thread that logs (the
-// instruction thread on the push path among them) never waits for a file, a terminal or a pipe.
+// instruction thread on the push path among them) never waits for a file, a terminal or a pipe. After each
+// batch the writer lingers a moment and takes what came meanwhile by itself, so a caller pays a wake-up only
+// for the first line after a quiet spell (or for a large backlog): a line reaches its sink within kLinger.
 //
 // Bounds: at most kMaxQueuedBytes wait at any time. A caller that finds the queue full waits for room (the
 // sink is slower than the lines come, and dropping them would lose the log without a trace).
@@ -11,6 +13,7 @@
 // Thread safety: every operation may be called from any thread but the writer's own.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +27,9 @@ namespace yelm {
 class LoggerWriter {
   public:
     static constexpr size_t kMaxQueuedBytes = 8 * 1024 * 1024;
+    // Queued bytes that wake a lingering writer at once.
+    static constexpr size_t kWakeBytes = 256 * 1024;
+    static constexpr std::chrono::milliseconds kLinger{20};
 
     // Writes to fd, which it neither owns nor closes; fd < 0 drops every line.
     explicit LoggerWriter(int fd);
@@ -51,6 +57,8 @@ class LoggerWriter {
     uint64_t mQueued = 0;            // pieces queued so far; GUARDED_BY(mMutex)
     uint64_t mWritten = 0;           // pieces written so far; GUARDED_BY(mMutex)
     bool mStopping = false;          // GUARDED_BY(mMutex)
+    bool mIdle = false;              // the writer waits without a time-out; GUARDED_BY(mMutex)
+    int mFlushes = 0;                // callers in flush; GUARDED_BY(mMutex)
     bool mStopped = false;           // the thread has written its last line; GUARDED_BY(mMutex)
     std::mutex mDirectMutex;         // serialises the writes after stop
     std::mutex mJoinMutex;
