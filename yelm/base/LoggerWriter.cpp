@@ -142,13 +142,26 @@ void LoggerWriter::writeOut(std::deque<std::string>& batch) {
     writeAll(mFd, batch);
 }
 
-LoggerWriter& standardOutputWriter() {
-    // Never destroyed: threads may log while the process exits. Only its thread ends, with the process.
-    static LoggerWriter* writer = new LoggerWriter(STDOUT_FILENO);
+namespace {
+
+// Never destroyed: threads may log while the process exits. Only its thread ends, at static destruction.
+template <int Fd>
+LoggerWriter& standardStreamWriter() {
+    static LoggerWriter* writer = new LoggerWriter(Fd);
     static struct StopAtExit {
         ~StopAtExit() { writer->stop(); }
     } stopAtExit;
     return *writer;
+}
+
+}  // namespace
+
+LoggerWriter& standardOutputWriter() {
+    return standardStreamWriter<STDOUT_FILENO>();
+}
+
+LoggerWriter& standardErrorWriter() {
+    return standardStreamWriter<STDERR_FILENO>();
 }
 
 }  // namespace yelm

@@ -69,5 +69,7 @@ class LoggerWriter {
 // push host's console lines, in one order. Its thread is stopped and joined when the process exits (static
 // destruction); the object itself stays, so a thread that still logs then writes directly.
 LoggerWriter& standardOutputWriter();
+// Standard error likewise: the push host's debugger lines.
+LoggerWriter& standardErrorWriter();
 
 }  // namespace yelm
