@@ -1,9 +1,8 @@
 #include "platform/debug_out.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <mutex>
+
+#include "yelm/base/LoggerWriter.h"
 
 namespace platform {
 namespace {
@@ -19,20 +18,6 @@ DebugOutputState& State() {
     return *state;
 }
 
-void WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;  // nobody to tell
-        }
-        done += static_cast<size_t>(n);
-    }
-}
-
 }  // namespace
 
 void DebugOutput(std::string_view line) {
@@ -41,12 +26,15 @@ void DebugOutput(std::string_view line) {
         text += '\n';
     }
     DebugOutputState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.sink) {
-        state.sink(text);
-        return;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.sink) {
+            state.sink(text);
+            return;
+        }
     }
-    WriteAll(STDERR_FILENO, text);
+    // Written by standard error's own thread: the caller (the instruction thread among them) never waits.
+    yelm::standardErrorWriter().write(std::move(text));
 }
 
 void SetDebugOutputSink(std::function<void(const std::string&)> sink) {

@@ -1,8 +1,8 @@
 // The debugger output of the push host: short narrow diagnostic lines for whoever watches the process (the
 // callers put the "====> " prefix on each). On Linux they go to standard error.
 //
-// Thread safety: any thread may write a line at any time; each line is one write(2), so lines from several
-// threads never interleave.
+// Thread safety: any thread may write a line at any time; lines from several threads never interleave. They
+// are written by standard error's own thread (yelm/base/LoggerWriter.h), in the order given.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "yelm/base/LoggerWriter.h"
+
 namespace platform {
 namespace {
 
@@ -27,6 +29,7 @@ TEST(DebugOutput, GoesToStandardError) {
     ASSERT_GE(savedStderr, 0);
     ASSERT_EQ(dup2(pipeFds[1], STDERR_FILENO), STDERR_FILENO);
     DebugOutput("====> ns: General, name: Push");
+    yelm::standardErrorWriter().flush();  // written by standard error's own thread
     dup2(savedStderr, STDERR_FILENO);
     close(savedStderr);
     close(pipeFds[1]);

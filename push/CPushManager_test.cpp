@@ -13,6 +13,23 @@
 
 namespace {
 
+// Module messages reach the host from their own thread: every look first waits for those already sent.
+class ModuleMessages : public push_testing::LineCapture {
+  public:
+    std::vector<std::string> All() const {
+        FlushHostLogCallback();
+        return LineCapture::All();
+    }
+    bool Has(const std::string& text) const {
+        FlushHostLogCallback();
+        return LineCapture::Has(text);
+    }
+    void Clear() {
+        FlushHostLogCallback();
+        LineCapture::Clear();
+    }
+};
+
 using push_testing::DebugCapture;
 using testing_support::GuardedState;
 using testing_support::kDefaultWaitMs;
@@ -87,7 +104,7 @@ class PushManagerTest : public ::testing::Test {
     fake_account::FakeAccountService mService;
     FakeConnectivity mConnectivity;
     NetworkEvent mNetwork{mConnectivity.Factory()};
-    push_testing::LineCapture mMessages;
+    ModuleMessages mMessages;
     GuardedState<std::vector<EngineStartParams>> mStarts;
     GuardedState<int> mStops;
     GuardedState<int> mRestarts;

@@ -1,10 +1,8 @@
 #include "push/ClientLoggerHooker.h"
 
 #include <fcntl.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 
@@ -25,9 +23,11 @@ std::string LogFilePath(const std::string& directory) {
 
 ClientLoggerHooker::ClientLoggerHooker(const std::string& directory)
     : mPath(LogFilePath(directory)),
-      mFd(::open(mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogFileMode)) {}
+      mFd(::open(mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogFileMode)),
+      mWriter(mFd) {}
 
 ClientLoggerHooker::~ClientLoggerHooker() {
+    mWriter.stop();  // every queued line reaches the file first
     if (mFd >= 0) {
         ::close(mFd);
     }
@@ -50,15 +50,8 @@ void ClientLoggerHooker::WriteLine(const char* line) {
     if (mFd < 0 || line == nullptr) {
         return;
     }
-    std::lock_guard<std::mutex> lock(mMutex);
-    // The line and its line end in one append, so that a reader never sees half a line.
-    iovec parts[2];
-    parts[0].iov_base = const_cast<char*>(line);
-    parts[0].iov_len = std::strlen(line);
-    parts[1].iov_base = const_cast<char*>("\n");
-    parts[1].iov_len = 1;
-    ssize_t n;
-    do {
-        n = ::writev(mFd, parts, 2);
-    } while (n < 0 && errno == EINTR);
+    // The line and its line end as one piece, so that a reader never sees half a line.
+    std::string text(line);
+    text += '\n';
+    mWriter.write(std::move(text));
 }

@@ -1,9 +1,8 @@
 #include "push/ConsoleOutput.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <mutex>
+
+#include "yelm/base/LoggerWriter.h"
 
 namespace {
 
@@ -22,24 +21,15 @@ ConsoleState& State() {
 
 void ConsoleOutput(std::string_view text) {
     ConsoleState& state = State();
-    std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.sink) {
-        state.sink(std::string(text));
-        return;
-    }
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, data, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.sink) {
+            state.sink(std::string(text));
+            return;
         }
-        if (n <= 0) {
-            return;  // nobody reads standard output: the text is lost, as a console line would be
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
     }
+    // The engine logger's standard output lines go the same way, so the two keep one order.
+    yelm::standardOutputWriter().write(std::string(text));
 }
 
 void SetConsoleOutputSink(std::function<void(const std::string&)> sink) {

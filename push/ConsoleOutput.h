@@ -1,7 +1,9 @@
 // Standard output of the push host's adapters: the short status lines the capabilities print for whoever runs
 // the host in a console.
 //
-// Thread safety: any thread may write at any time; each text is one write, so texts never interleave.
+// Thread safety: any thread may write at any time; each text is one piece, so texts never interleave. The
+// texts are written by the standard output's own thread (yelm/base/LoggerWriter.h), in the order given,
+// among the engine logger's lines there.
 #pragma once
 
 #include <functional>

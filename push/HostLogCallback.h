@@ -3,10 +3,16 @@
 // it as wide text with level 0. (The engine host and the capabilities log through the engine logger
 // instead, and debugger lines go to platform/debug_out.h.)
 //
-// Thread safety: every function may be called from any thread. The callable is replaced and copied under a
-// lock of its own and called on the copy outside it, so a slow host callable never blocks a replacement, and
-// a cleared one is not called by a message that starts after the clear. Lock order: the push manager's
-// mutex and the fan-out's cache lock may be held while a message is sent; no lock is taken under this one.
+// Delivery: a message is formatted on the sending thread and queued; one delivery thread, running while a
+// callable is installed, passes the messages on in the order they were sent, each to the callable installed
+// when it was sent. So no module thread (the instruction thread on the push path among them) waits for the
+// host, and the callable never runs under a lock of the module.
+//
+// Thread safety: every function may be called from any thread. A cleared callable is not called by a message
+// that starts after the clear; the clear returns once every message sent before it has been passed on, and
+// joins the delivery thread (unless the callable itself clears it: then the next clear does). Lock order: the
+// push manager's mutex and the fan-out's cache lock may be held while a message is sent; no lock is taken
+// under this one.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +28,8 @@ constexpr size_t kModuleMessageBufferChars = 1024;
 void SetHostLogCallback(HostLogFunction callback);
 // Drops the host's callable: later messages are neither formatted nor passed.
 void ClearHostLogCallback();
+// Returns once every message sent before the call has been passed on. For tests.
+void FlushHostLogCallback();
 
 // Formats one message printf-style (wide format; "%d" takes an int, which a bool becomes, "%ls" a wide
 // text) and passes it with level 0. A text longer than kModuleMessageBufferChars - 1 characters is cut there

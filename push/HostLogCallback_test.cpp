@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "Sources/testing/GuardedState.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ class ModuleMessageTest : public ::testing::Test {
     void TearDown() override { ClearHostLogCallback(); }
 
     std::vector<std::wstring> Texts() {
+        FlushHostLogCallback();
         std::lock_guard<std::mutex> lock(mMutex);
         return mTexts;
     }
@@ -71,13 +75,53 @@ TEST(ModuleMessage, NothingIsFormattedOrPassedWithoutACallback) {
     SetHostLogCallback([&](const wchar_t*, int) { ++calls; });
     ModuleMessage(L"abc%n", &written);
     EXPECT_EQ(written, 3);
-    EXPECT_EQ(calls, 1);
 
-    ClearHostLogCallback();
+    ClearHostLogCallback();  // passes on what was sent before it
+    EXPECT_EQ(calls, 1);
     ModuleMessage(L"after clear");
     SetHostLogCallback(nullptr);
     ModuleMessage(L"after an empty callable");
     EXPECT_EQ(calls, 1);
+}
+
+// A host callable that does not return holds up no sender; the clear passes on, in order, everything sent
+// before it, each message to the callable installed when it was sent.
+TEST(ModuleMessage, ASlowHostHoldsUpNoSenderAndTheClearPassesOnEverything) {
+    testing_support::GuardedState<bool> release;
+    std::vector<std::wstring> first;
+    std::vector<std::wstring> second;
+    SetHostLogCallback([&](const wchar_t* text, int) {
+        release.WaitFor([](bool r) { return r; }, std::chrono::hours(1));
+        first.push_back(text);
+    });
+    constexpr int kMessages = 100;
+    for (int i = 0; i < kMessages; ++i) {
+        ModuleMessage(L"m %d", i);
+    }
+    SetHostLogCallback([&](const wchar_t* text, int) { second.push_back(text); });
+    ModuleMessage(L"after the replacement");
+    release.Update([](bool& r) { r = true; });
+    ClearHostLogCallback();
+    ASSERT_EQ(first.size(), static_cast<size_t>(kMessages));
+    for (int i = 0; i < kMessages; ++i) {
+        EXPECT_EQ(first[static_cast<size_t>(i)], L"m " + std::to_wstring(i));
+    }
+    EXPECT_EQ(second, std::vector<std::wstring>{L"after the replacement"});
+}
+
+// A callable that clears the callback (a host that uninitialises on a message) neither hangs nor is called
+// again; the next clear from another thread ends the delivery.
+TEST(ModuleMessage, ACallableThatClearsItselfIsNotCalledAgain) {
+    testing_support::GuardedState<int> calls;
+    SetHostLogCallback([&](const wchar_t*, int) {
+        ClearHostLogCallback();
+        calls.Update([](int& n) { ++n; });
+    });
+    ModuleMessage(L"first");
+    ASSERT_TRUE(calls.WaitFor([](int n) { return n == 1; }));
+    ModuleMessage(L"second");
+    ClearHostLogCallback();
+    EXPECT_EQ(calls.Get(), 1);
 }
 
 TEST(ModuleMessage, CallbacksReplacedWhileMessagesFlow) {

@@ -128,11 +128,14 @@ class FanOutTest : public ::testing::Test {
     }
 
     size_t Launches() const { return mLaunches.Get().size(); }
+    // Module messages reach the host from their own thread: wait for those already sent.
     bool Logged(const std::wstring& text) const {
+        FlushHostLogCallback();
         const std::vector<std::wstring> all = mMessages.Get();
         return std::find(all.begin(), all.end(), text) != all.end();
     }
     size_t Count(const std::wstring& text) const {
+        FlushHostLogCallback();
         const std::vector<std::wstring> all = mMessages.Get();
         return static_cast<size_t>(std::count(all.begin(), all.end(), text));
     }

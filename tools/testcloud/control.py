@@ -8,6 +8,7 @@ import base64
 import json
 import logging
 
+import fastsend
 from scripts import LONG_ACCESS_PATH, resolve_path
 
 log = logging.getLogger("testcloud")
@@ -149,6 +150,10 @@ async def cmd_wait(cloud, request):
     return {"event": event}
 
 
+async def cmd_send_paced(cloud, request):
+    return await fastsend.send_paced(cloud, _session(cloud, request), request)
+
+
 def cmd_tokens(cloud, request):
     return {"tokens": cloud.tokens.listing()}
 
@@ -163,7 +168,7 @@ COMMANDS = {
     "get_options": cmd_get_options, "queue_upgrade": cmd_queue_upgrade, "queue_http": cmd_queue_http,
     "set_http": cmd_set_http, "send": cmd_send, "close": cmd_close, "connections": cmd_connections,
     "events": cmd_events, "wait": cmd_wait, "tokens": cmd_tokens, "shutdown": cmd_shutdown,
-    "reset_connection": cmd_reset_connection,
+    "reset_connection": cmd_reset_connection, "send_paced": cmd_send_paced,
 }
 
 

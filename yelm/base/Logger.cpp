@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "yelm/base/LoggerWriter.h"
 #include "yelm/base/TimeUtils.h"
 
 namespace yelm {
@@ -71,9 +72,10 @@ void Logger::log(int level, const char* tag, const char* fmt, ...) {
 
     std::shared_ptr<LoggerHooker> sink = currentSink();
     if (!sink) {
-        std::fputs(line, stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        // Queued: the standard output's own thread writes it, so the caller never waits for a console.
+        std::string text(line);
+        text += '\n';
+        standardOutputWriter().write(std::move(text));
         return;
     }
     switch (level) {

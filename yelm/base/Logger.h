@@ -12,7 +12,8 @@
 namespace yelm {
 
 // Receives finished lines (no trailing newline of the logger's own). The pointer is valid only during the
-// call. Serialising output is the sink's job. Owned through a shared reference made with its concrete type.
+// call. Serialising output is the sink's job, and so is keeping the caller from waiting for its file
+// (LoggerWriter.h). Owned through a shared reference made with its concrete type.
 class LoggerHooker {
   public:
     virtual void info(const char* line) = 0;
@@ -37,7 +38,7 @@ class Logger {
     static void log(int level, const char* tag, const char* fmt, ...) YELM_PRINTF_FORMAT(3, 4);
     static int getLevel();
     static void setLevel(int level);
-    // An empty reference restores standard output.
+    // An empty reference restores standard output (written by its own thread, LoggerWriter.h).
     static void setHooker(std::shared_ptr<LoggerHooker> hooker);
     // libwebsockets emitter: every library line is logged at warning level under "LWS".
     static void lwsLogEmit(int lwsLevel, const char* line);

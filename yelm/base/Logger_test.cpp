@@ -1,4 +1,5 @@
 #include "yelm/base/Logger.h"
+#include "yelm/base/LoggerWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,7 @@ TEST_F(LoggerTest, WithoutSinkLinesGoToStandardOutputWithNewline) {
     testing::internal::CaptureStdout();
     Logger::log(1, "T", "with newline\n");
     Logger::log(1, "T", "plain");
+    standardOutputWriter().flush();  // written by its own thread
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("] - "), std::string::npos);
     EXPECT_NE(out.find("with newline\n\n"), std::string::npos) << out;

@@ -188,8 +188,9 @@ void InstructionManager::processText(const std::shared_ptr<WsData>& item) {
     }
     const std::string& text = *item->text;
     Logger::log(Logger::DEBUG_LEVEL, kTag, "process: text length=%d\n", lengthOf(text));
-    std::shared_ptr<Instruction> instruction;
-    if (!buildInstructionFromString(text, instruction)) {
+    // Built once: by the long connection when it read the frame, else here.
+    std::shared_ptr<Instruction> instruction = item->instruction;
+    if (!instruction && !buildInstructionFromString(text, instruction)) {
         Logger::log(Logger::ERROR_LEVEL, kTag,
                     "process: failed to build instruction from string, length=%d\n", lengthOf(text));
         return;

@@ -252,6 +252,23 @@ TEST_F(InstructionManagerTest, ErrorsNeedAnInstructionCapability) {
         logs.contains("process: error ignored code=40010006, msg=\"sdk connect failed\", eventId=null"));
 }
 
+// The long connection hands over the instruction it built while reading the frame: that very object reaches
+// the host and is acknowledged, and the text is not parsed again.
+TEST_F(InstructionManagerTest, AnInstructionBuiltOnReceiptIsHandledWithoutASecondParse) {
+    startEngine();
+    const std::shared_ptr<WsData> frame = pushFrame("once", "d-once");
+    std::shared_ptr<Instruction> built;
+    ASSERT_TRUE(buildInstructionFromString(*frame->text, built));
+    std::shared_ptr<Instruction> handled;
+    builder.instructions->onProcess = [&handled](const std::shared_ptr<Instruction>& i) { handled = i; };
+    // A text that would not build shows that nobody parses it: the built instruction is what counts.
+    manager().post(WsData::fromText(std::make_shared<const std::string>("not json"), built));
+    ASSERT_TRUE(builder.instructions->awaitInstruction("General.Push#once"));
+    EXPECT_EQ(handled, built);
+    ASSERT_TRUE(connection().awaitText("System.Ack", "d-once"));
+    builder.instructions->onProcess = nullptr;
+}
+
 TEST(InstructionManagerTimeout, ATimedOutRequestReachesTheHostAndReconnects) {
     // Fake time for the watchdog, real time for the thread's half-second checks.
     auto clock = std::make_shared<testing::ManualClock>(1700000000000LL, false);

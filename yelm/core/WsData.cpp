@@ -5,15 +5,23 @@
 namespace yelm {
 
 WsData::WsData(WsDataType type, std::shared_ptr<const std::string> text,
-               std::shared_ptr<const std::vector<uint8_t>> binary, std::shared_ptr<YelmError> error)
+               std::shared_ptr<const std::vector<uint8_t>> binary, std::shared_ptr<YelmError> error,
+               std::shared_ptr<Instruction> instruction)
     : type(type),
       text(std::move(text)),
       binary(std::move(binary)),
       error(std::move(error)),
+      instruction(std::move(instruction)),
       timestamp(TimeUtils::currentTimeMillis()) {}
 
 std::shared_ptr<WsData> WsData::fromText(std::shared_ptr<const std::string> text) {
     return std::shared_ptr<WsData>(new WsData(WsDataType::TEXT, std::move(text), nullptr, nullptr));
+}
+
+std::shared_ptr<WsData> WsData::fromText(std::shared_ptr<const std::string> text,
+                                         std::shared_ptr<Instruction> instruction) {
+    return std::shared_ptr<WsData>(
+        new WsData(WsDataType::TEXT, std::move(text), nullptr, nullptr, std::move(instruction)));
 }
 
 std::shared_ptr<WsData> WsData::fromBinary(std::shared_ptr<const std::vector<uint8_t>> binary) {

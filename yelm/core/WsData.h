@@ -17,8 +17,13 @@ namespace yelm {
 
 enum class WsDataType : int32_t { TEXT = 0, BINARY = 1, ERROR = 2 };
 
+class Instruction;
+
 struct WsData {
     static std::shared_ptr<WsData> fromText(std::shared_ptr<const std::string> text);
+    // A text frame together with the instruction its receiver already built from it.
+    static std::shared_ptr<WsData> fromText(std::shared_ptr<const std::string> text,
+                                            std::shared_ptr<Instruction> instruction);
     static std::shared_ptr<WsData> fromBinary(std::shared_ptr<const std::vector<uint8_t>> binary);
     static std::shared_ptr<WsData> fromError(std::shared_ptr<YelmError> error);
 
@@ -26,12 +31,15 @@ struct WsData {
     const std::shared_ptr<const std::string> text;             // UTF-8 JSON, for TEXT
     const std::shared_ptr<const std::vector<uint8_t>> binary;  // for BINARY
     const std::shared_ptr<YelmError> error;                    // for ERROR
+    // For TEXT: the instruction built from `text` on the receiving thread, so it is parsed once; else null.
+    const std::shared_ptr<Instruction> instruction;
     const int64_t timestamp;  // milliseconds since the Unix epoch, at construction
 
   private:
     // Only the factories make items, so the payload always matches the type.
     WsData(WsDataType type, std::shared_ptr<const std::string> text,
-           std::shared_ptr<const std::vector<uint8_t>> binary, std::shared_ptr<YelmError> error);
+           std::shared_ptr<const std::vector<uint8_t>> binary, std::shared_ptr<YelmError> error,
+           std::shared_ptr<Instruction> instruction = nullptr);
 };
 
 }  // namespace yelm

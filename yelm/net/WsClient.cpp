@@ -886,8 +886,9 @@ void WsClient::readFinal(const std::shared_ptr<WsData>& message) {
             tracking->trackInstruction0(instruction);
         }
     }
-    // Also when it does not build: the instruction manager logs and drops it.
-    mEngine->postInstruction(WsData::fromText(std::move(decoded)));
+    // Also when it does not build: the instruction manager logs and drops it. One that built travels with
+    // its text, so the instruction manager does not parse it again.
+    mEngine->postInstruction(WsData::fromText(std::move(decoded), std::move(instruction)));
 }
 
 bool WsClient::handshake(const std::string& text) {
