@@ -115,6 +115,19 @@ YelmEngine::~YelmEngine() {
     engine.reset();
     DropRetired();
     fanOut.reset();
+    FlushEngineLog();
+}
+
+// The engine log is written by its own thread: whoever stops the engine finds every line in the file.
+void YelmEngine::FlushEngineLog() {
+    std::shared_ptr<ClientLoggerHooker> hooker;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        hooker = mLogHooker.lock();
+    }
+    if (hooker) {
+        hooker->Flush();
+    }
 }
 
 bool YelmEngine::initEngine(const EngineStartParams& params) {
@@ -239,7 +252,10 @@ bool YelmEngine::StartEngine(const std::shared_ptr<yelm::Engine>& engine) {
     }
     if (mLogSwitch) {
         Logger::setLevel(Logger::DEBUG_LEVEL);
-        engine->setLoggerHooker(std::make_shared<ClientLoggerHooker>(mOptions.hostDirectory));
+        auto hooker = std::make_shared<ClientLoggerHooker>(mOptions.hostDirectory);
+        engine->setLoggerHooker(hooker);
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLogHooker = hooker;
     }
     engine->registerCapability(std::make_shared<YelmAdapter::InstructionCapabilityImpl>(*this));
     engine->registerCapability(std::make_shared<AuthCapabilityImpl>(*this));
@@ -257,6 +273,7 @@ bool YelmEngine::StopEngine() {
         engine->release();
     }
     DropRetired();
+    FlushEngineLog();
     return true;
 }
 

@@ -32,6 +32,8 @@
 #include "yelm/core/Engine.h"
 #include "yelm/spec/Instruction.h"
 
+class ClientLoggerHooker;
+
 struct EngineStartParams {
     std::string accessToken;  // a credential: never logged
     std::string deviceId;
@@ -108,6 +110,7 @@ class YelmEngine {
     void EnsureFanOut();
     // Drops a copy of the engine taken by an engine thread without ever dropping the last reference there.
     void LetGoOnEngineThread(std::shared_ptr<yelm::Engine>& engine);
+    void FlushEngineLog();
     // Destroys the engines handed over by engine threads; never called on an engine thread.
     void DropRetired();
 
@@ -131,6 +134,7 @@ class YelmEngine {
     std::mutex mFanOutMutex;
     mutable std::mutex mMutex;
     std::shared_ptr<yelm::Engine> mEngine;    // GUARDED_BY(mMutex)
+    std::weak_ptr<ClientLoggerHooker> mLogHooker;  // GUARDED_BY(mMutex); the logger owns the sink
     std::unique_ptr<PushPipeHelper> mFanOut;  // GUARDED_BY(mMutex); set once, freed at destruction
     std::vector<std::shared_ptr<yelm::Engine>> mRetired;  // GUARDED_BY(mMutex)
 };
