@@ -1,8 +1,14 @@
 #include "yelm/base/LoggerWriter.h"
 
+#if defined(_WIN32)
+#include <io.h>
+
+#include <climits>
+#else
 #include <limits.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +18,22 @@ namespace yelm {
 namespace {
 
 // Writes every byte of the pieces, as few calls as the kernel allows; gives up on a descriptor that fails.
+#if defined(_WIN32)
+// The C runtime has no gather write: one call a piece.
+void writeAll(int fd, const std::deque<std::string>& pieces) {
+    for (const std::string& piece : pieces) {
+        size_t done = 0;
+        while (done < piece.size()) {
+            const size_t chunk = std::min<size_t>(piece.size() - done, INT_MAX);
+            const int n = ::_write(fd, piece.data() + done, static_cast<unsigned int>(chunk));
+            if (n <= 0) {
+                return;  // nobody reads the sink any more: the lines are lost, as a console's would be
+            }
+            done += static_cast<size_t>(n);
+        }
+    }
+}
+#else
 void writeAll(int fd, const std::deque<std::string>& pieces) {
     std::vector<iovec> parts;
     parts.reserve(std::min<size_t>(pieces.size(), IOV_MAX));
@@ -43,6 +65,7 @@ void writeAll(int fd, const std::deque<std::string>& pieces) {
         }
     }
 }
+#endif
 
 }  // namespace
 

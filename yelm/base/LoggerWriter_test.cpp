@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <sstream>
@@ -13,23 +17,33 @@
 namespace yelm {
 namespace {
 
+#if defined(_WIN32)
+int openPipe(int fds[2]) { return ::_pipe(fds, 64 * 1024, _O_BINARY | _O_NOINHERIT); }
+int readSome(int fd, char* buffer, size_t size) { return ::_read(fd, buffer, static_cast<unsigned int>(size)); }
+int closeFd(int fd) { return ::_close(fd); }
+#else
+int openPipe(int fds[2]) { return ::pipe2(fds, O_CLOEXEC); }
+ssize_t readSome(int fd, char* buffer, size_t size) { return ::read(fd, buffer, size); }
+int closeFd(int fd) { return ::close(fd); }
+#endif
+
 // A pipe whose read end is drained into a string by a thread started on demand.
 class PipeSink {
   public:
-    PipeSink() { EXPECT_EQ(::pipe2(mFds, O_CLOEXEC), 0); }
+    PipeSink() { EXPECT_EQ(openPipe(mFds), 0); }
     ~PipeSink() {
         closeWriteEnd();
         if (mReader.joinable()) {
             mReader.join();
         }
-        ::close(mFds[0]);
+        closeFd(mFds[0]);
     }
     int writeFd() const { return mFds[1]; }
     void startReading() {
         mReader = std::thread([this] {
             char buffer[65536];
-            ssize_t n;
-            while ((n = ::read(mFds[0], buffer, sizeof buffer)) > 0) {
+            for (auto n = readSome(mFds[0], buffer, sizeof buffer); n > 0;
+                 n = readSome(mFds[0], buffer, sizeof buffer)) {
                 mText.append(buffer, static_cast<size_t>(n));
             }
         });
@@ -46,7 +60,7 @@ class PipeSink {
   private:
     void closeWriteEnd() {
         if (mFds[1] >= 0) {
-            ::close(mFds[1]);
+            closeFd(mFds[1]);
             mFds[1] = -1;
         }
     }

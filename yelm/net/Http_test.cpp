@@ -488,6 +488,7 @@ TEST(HttpTest, ParallelPlainRequestsAtTheEnginesLogLevel) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+#ifndef _WIN32  // the flood is measured by the resident size in /proc, which only Linux has
 // A peer on loopback that answers with `head` and then sends zeros until the client leaves.
 class ZeroFlood {
   public:
@@ -602,6 +603,7 @@ TEST(HttpTest, AFloodingPeerFailsTheRequestWithBoundedMemory) {
         EXPECT_LT(grown, 32 * 1024);
     }
 }
+#endif  // _WIN32
 
 // A cancel ends a request in flight at once, and a request made after it never connects.
 TEST(HttpTest, ACancelEndsTheRequestInFlightAndRefusesLaterOnes) {
