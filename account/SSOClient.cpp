@@ -1,5 +1,6 @@
 #include "account/SSOClient.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "Sources/IPCClient.h"
@@ -10,32 +11,111 @@
 namespace sso {
 namespace {
 
+using kord::proto::CommandOps;
+
 GetAccountInfoResult NotConnected() {
     GetAccountInfoResult result;
     result.code = kNotConnectedCode;
     return result;
 }
 
-// A table request: registers a non-empty callback under sid, then sends, or else answers locally through what
-// the table holds for sid (which may be an older callback). The table stays locked throughout, as it does
-// while the dispatcher looks an answer up and calls it.
-template <class F, class Send, class Record>
-void TableRequest(SidTable<F>& table, const std::string& sid, F callback, Send send, const Record& empty) {
+// The local reply of each callback kind: the not-connected result with an empty record, or false.
+template <class Record>
+void ReplyNotConnected(
+    const std::function<void(const GetAccountInfoResult&, const std::u16string&, Record)>& callback) {
+    callback(NotConnected(), std::u16string(), std::decay_t<Record>());
+}
+void ReplyNotConnected(const FlagCallback& callback) {
+    callback(false);
+}
+
+// One callback per kind: the latest request's callback is kept, then the envelope is sent.
+template <class F, class Request, class Send>
+void Park(CallbackSlot<F>& slot, const Request& /*request*/, F callback, Send send) {
+    slot.Set(callback);
+    if (!send() && callback) {
+        ReplyNotConnected(callback);
+    }
+}
+
+// One callback per service id: registers a non-empty callback under the request's sid, then sends, or else
+// answers locally through what the table holds for sid (which may be an older callback). The table stays
+// locked throughout, as it does while the dispatcher looks an answer up and calls it.
+template <class F, class Request, class Send>
+void Park(SidTable<F>& table, const Request& request, F callback, Send send) {
     std::lock_guard<std::mutex> lock(table.mutex);
     if (callback) {
-        table.entries[sid] = std::move(callback);
+        table.entries[request.sid()] = std::move(callback);
     }
     if (send()) {
         return;
     }
-    auto it = table.entries.find(sid);
+    auto it = table.entries.find(request.sid());
     if (it != table.entries.end()) {
         F copy = it->second;
-        copy(NotConnected(), std::u16string(), empty);
+        ReplyNotConnected(copy);
     }
 }
 
+// A request kind: the envelope field it fills and where its callback waits.
+template <class Request, class Pending>
+struct RequestKind {
+    Request* (CommandOps::*field)();
+    Pending PendingCallbacks::*pending;
+};
+template <class Request, class Pending>
+RequestKind(Request* (CommandOps::*)(), Pending PendingCallbacks::*) -> RequestKind<Request, Pending>;
+
+// One row per request kind.
+constexpr RequestKind kAccountInfo{&CommandOps::mutable_account_info_request, &PendingCallbacks::accountInfo};
+constexpr RequestKind kLogin{&CommandOps::mutable_login_request, &PendingCallbacks::login};
+constexpr RequestKind kLogout{&CommandOps::mutable_logout_request, &PendingCallbacks::logout};
+constexpr RequestKind kUserInfo{&CommandOps::mutable_user_info_request, &PendingCallbacks::userInfo};
+constexpr RequestKind kAuthInfo{&CommandOps::mutable_auth_info_request, &PendingCallbacks::authInfo};
+constexpr RequestKind kRefreshAuthInfo{&CommandOps::mutable_refresh_auth_info_request,
+                                       &PendingCallbacks::refreshAuthInfo};
+constexpr RequestKind kSetAccountInfo{&CommandOps::mutable_set_account_info_request,
+                                      &PendingCallbacks::setAccountInfo};
+constexpr RequestKind kServiceToken{&CommandOps::mutable_servic_token_request,
+                                    &PendingCallbacks::serviceTokens};
+constexpr RequestKind kRefreshServiceToken{&CommandOps::mutable_refresh_servic_token_request,
+                                           &PendingCallbacks::refreshServiceTokens};
+constexpr RequestKind kRefreshByUrl{&CommandOps::mutable_refresh_service_token_by_url_req,
+                                    &PendingCallbacks::refreshByUrl};
+constexpr RequestKind kLogonInfo{&CommandOps::mutable_logon_info_request, &PendingCallbacks::logonInfo};
+constexpr RequestKind kCUserIdInfo{&CommandOps::mutable_cuser_id_info_request,
+                                   &PendingCallbacks::cuserIdInfo};
+constexpr RequestKind kSecurityInfo{&CommandOps::mutable_security_info_request,
+                                    &PendingCallbacks::securityInfo};
+
+// Fills shared by several requests.
+auto CallerAndExtended(int32_t callerId, bool extended) {
+    return [=](auto& request) {
+        request.set_caller_id(callerId);
+        request.set_extended(extended);
+    };
+}
+
+auto ServiceTokenFields(int32_t callerId, const std::string& sid, const std::string& domain,
+                        const std::string& followup, const std::string& redirectUri) {
+    return [=, &sid, &domain, &followup, &redirectUri](auto& request) {
+        request.set_caller_id(callerId);
+        request.set_sid(sid);
+        request.set_domain(domain);
+        request.set_followup(followup);
+        request.set_redirect_uri(redirectUri);
+    };
+}
+
 }  // namespace
+
+template <class Kind, class Callback, class Fill>
+void SSOClient::Request(const Kind& kind, Callback callback, Fill fill) {
+    CommandOps command;
+    auto& request = *(command.*kind.field)();
+    fill(request);
+    Park(mPending.*kind.pending, request, std::move(callback), [&] { return SendCommand(command); });
+}
 
 SSOClient::SSOClient() = default;
 
@@ -49,7 +129,7 @@ SSOClient::~SSOClient() {
 }
 
 void SSOClient::Start(FlagCallback onConnection) {
-    mConnectionCallback.Set(std::move(onConnection));
+    mPending.connection.Set(std::move(onConnection));
     auto handler = std::make_shared<SSOClientPipeHandler>();
     handler->SetOwner(this);
     auto connector = std::make_unique<ClientPipeConnector>(kAccountPipeName, handler);
@@ -86,149 +166,109 @@ bool SSOClient::SendCommand(const kord::proto::CommandOps& command) const {
 }
 
 void SSOClient::GetAccountInfo(AccountInfoCallback callback) {
-    mAccountInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_account_info_request();
-    request->set_caller_id(GetCallerId());
-    request->set_extended(true);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), AccountInfo());
-    }
+    Request(kAccountInfo, std::move(callback), CallerAndExtended(GetCallerId(), true));
 }
 
-void SSOClient::SendLogin(AccountInfoCallback callback, bool extended) {
-    mLoginCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_login_request();
-    request->set_caller_id(GetCallerId());
-    request->set_extended(extended);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), AccountInfo());
-    }
+void SSOClient::Login(AccountInfoCallback callback) {
+    Request(kLogin, std::move(callback), CallerAndExtended(GetCallerId(), false));
 }
 
-void SSOClient::SendLogout(AccountInfoCallback callback, bool extended) {
-    mLogoutCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_logout_request();
-    request->set_caller_id(GetCallerId());
-    request->set_extended(extended);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), AccountInfo());
-    }
+void SSOClient::LoginEx(AccountInfoCallback callback) {
+    Request(kLogin, std::move(callback), CallerAndExtended(GetCallerId(), true));
+}
+
+void SSOClient::Logout(AccountInfoCallback callback) {
+    Request(kLogout, std::move(callback), CallerAndExtended(GetCallerId(), false));
+}
+
+void SSOClient::LogoutEx(AccountInfoCallback callback) {
+    Request(kLogout, std::move(callback), CallerAndExtended(GetCallerId(), true));
 }
 
 void SSOClient::GetUserInfo(bool flag, UserInfoCallback callback) {
-    mUserInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_user_info_request();
-    request->set_caller_id(static_cast<uint32_t>(GetCallerId()));
-    request->set_user_flag(flag);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), UserInfo());
-    }
+    Request(kUserInfo, std::move(callback), [&](auto& request) {
+        request.set_caller_id(static_cast<uint32_t>(GetCallerId()));
+        request.set_user_flag(flag);
+    });
 }
 
 void SSOClient::GetUserInfoWithServiceToken(UserInfoCallback callback, const std::string& sid,
                                             const std::string& domain, const std::string& followup,
                                             const std::string& redirectUri) {
-    mUserInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_user_info_request();
-    request->set_caller_id(static_cast<uint32_t>(GetCallerId()));
-    request->set_with_service_token(true);
-    request->set_sid(sid);
-    request->set_domain(domain);
-    request->set_followup(followup);
-    request->set_redirect_uri(redirectUri);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), UserInfo());
-    }
+    Request(kUserInfo, std::move(callback), [&](auto& request) {
+        request.set_caller_id(static_cast<uint32_t>(GetCallerId()));
+        request.set_with_service_token(true);
+        request.set_sid(sid);
+        request.set_domain(domain);
+        request.set_followup(followup);
+        request.set_redirect_uri(redirectUri);
+    });
 }
 
 void SSOClient::GetAuthInfo(AuthInfoCallback callback, uint32_t callerId, const std::string& sid,
                             const std::string& clientId, const std::string& clientSecret, bool flag,
                             const std::string& scope, const std::string& pt) {
-    mAuthInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_auth_info_request();
-    request->set_caller_id(callerId);
-    request->set_by_sid(true);
-    request->set_sid(sid);
-    request->set_client_id(clientId);
-    request->set_client_secret(clientSecret);
-    request->set_scope(scope);
-    request->set_pt(pt);
-    request->set_auth_flag(flag);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), AuthInfo());
-    }
+    Request(kAuthInfo, std::move(callback), [&](auto& request) {
+        request.set_caller_id(callerId);
+        request.set_by_sid(true);
+        request.set_sid(sid);
+        request.set_client_id(clientId);
+        request.set_client_secret(clientSecret);
+        request.set_scope(scope);
+        request.set_pt(pt);
+        request.set_auth_flag(flag);
+    });
 }
 
 void SSOClient::GetBusinessAuthInfo(const std::string& business,
                                     const std::map<std::string, std::string>& params,
                                     AuthInfoCallback callback) {
-    mAuthInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_auth_info_request();
-    request->set_caller_id(static_cast<uint32_t>(GetCallerId()));
-    request->set_business(business);
-    for (const auto& [key, value] : params) {
-        auto* param = request->add_params();
-        param->set_key(key);
-        param->set_val(value);
-    }
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), AuthInfo());
-    }
+    Request(kAuthInfo, std::move(callback), [&](auto& request) {
+        request.set_caller_id(static_cast<uint32_t>(GetCallerId()));
+        request.set_business(business);
+        for (const auto& [key, value] : params) {
+            auto* param = request.add_params();
+            param->set_key(key);
+            param->set_val(value);
+        }
+    });
 }
 
 void SSOClient::RefreshAuthInfo(AuthInfoCallback callback, const std::string& sid,
                                 const std::string& clientId, const std::string& clientSecret,
                                 const std::string& redirectUri, const std::string& pt) {
-    mRefreshAuthInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_refresh_auth_info_request();
-    request->set_caller_id(static_cast<uint32_t>(GetCallerId()));
-    request->set_by_sid(true);
-    request->set_sid(sid);
-    request->set_client_id(clientId);
-    request->set_client_secret(clientSecret);
-    request->set_redirect_uri(redirectUri);
-    request->set_pt(pt);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), AuthInfo());
-    }
+    Request(kRefreshAuthInfo, std::move(callback), [&](auto& request) {
+        request.set_caller_id(static_cast<uint32_t>(GetCallerId()));
+        request.set_by_sid(true);
+        request.set_sid(sid);
+        request.set_client_id(clientId);
+        request.set_client_secret(clientSecret);
+        request.set_redirect_uri(redirectUri);
+        request.set_pt(pt);
+    });
 }
 
 void SSOClient::RefreshBusinessAuthInfo(const std::string& business, const std::string& refreshToken,
                                         AuthInfoCallback callback) {
-    mRefreshAuthInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_refresh_auth_info_request();
-    request->set_caller_id(static_cast<uint32_t>(GetCallerId()));
-    request->set_business(business);
-    request->set_refresh_token(refreshToken);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), AuthInfo());
-    }
+    Request(kRefreshAuthInfo, std::move(callback), [&](auto& request) {
+        request.set_caller_id(static_cast<uint32_t>(GetCallerId()));
+        request.set_business(business);
+        request.set_refresh_token(refreshToken);
+    });
 }
 
 void SSOClient::SetAccountInfo(const AccountInfo& record, uint32_t callerId, FlagCallback callback) {
-    mSetAccountInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_set_account_info_request();
-    request->set_caller_id(callerId);
-    request->set_token(WideToUtf8(record.token));
-    request->set_user_id(WideToUtf8(record.user_id));
-    request->set_cuser_id(WideToUtf8(record.cuser_id));
-    if (!SendCommand(command) && callback) {
-        callback(false);
-    }
+    Request(kSetAccountInfo, std::move(callback), [&](auto& request) {
+        request.set_caller_id(callerId);
+        request.set_token(WideToUtf8(record.token));
+        request.set_user_id(WideToUtf8(record.user_id));
+        request.set_cuser_id(WideToUtf8(record.cuser_id));
+    });
 }
 
 void SSOClient::Elevation(const char16_t* text) {
-    kord::proto::CommandOps command;
+    // The one request without an answer, so without a callback to park.
+    CommandOps command;
     command.mutable_elevation_request()->set_arg(WideToUtf8(text));
     SendCommand(command);
 }
@@ -236,69 +276,39 @@ void SSOClient::Elevation(const char16_t* text) {
 void SSOClient::GetServiceToken(const std::string& sid, ServiceInfoCallback callback,
                                 const std::string& domain, const std::string& followup,
                                 const std::string& redirectUri) {
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_servic_token_request();
-    request->set_caller_id(GetCallerId());
-    request->set_sid(sid);
-    request->set_domain(domain);
-    request->set_followup(followup);
-    request->set_redirect_uri(redirectUri);
-    TableRequest(
-        mServiceTokens, sid, std::move(callback), [&] { return SendCommand(command); }, ServiceInfo());
+    Request(kServiceToken, std::move(callback),
+            ServiceTokenFields(GetCallerId(), sid, domain, followup, redirectUri));
 }
 
 void SSOClient::RefreshServiceToken(const std::string& sid, ServiceInfoCallback callback,
                                     const std::string& domain, const std::string& followup,
                                     const std::string& redirectUri) {
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_refresh_servic_token_request();
-    request->set_caller_id(GetCallerId());
-    request->set_sid(sid);
-    request->set_domain(domain);
-    request->set_followup(followup);
-    request->set_redirect_uri(redirectUri);
-    TableRequest(
-        mRefreshServiceTokens, sid, std::move(callback), [&] { return SendCommand(command); }, ServiceInfo());
+    Request(kRefreshServiceToken, std::move(callback),
+            ServiceTokenFields(GetCallerId(), sid, domain, followup, redirectUri));
 }
 
 void SSOClient::RefreshServiceTokenByUrl(AccountInfoCallback callback, const std::string& sid,
                                          const std::string& url) {
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_refresh_service_token_by_url_req();
-    request->set_caller_id(GetCallerId());
-    request->set_sid(sid);
-    request->set_url(url);
-    TableRequest(
-        mRefreshByUrl, sid, std::move(callback), [&] { return SendCommand(command); }, AccountInfo());
+    Request(kRefreshByUrl, std::move(callback), [&](auto& request) {
+        request.set_caller_id(GetCallerId());
+        request.set_sid(sid);
+        request.set_url(url);
+    });
 }
 
 void SSOClient::GetLogonInfo(LogonInfoCallback callback) {
-    mLogonInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    command.mutable_logon_info_request()->set_caller_id(GetCallerId());
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), false);
-    }
+    Request(kLogonInfo, std::move(callback), [&](auto& request) { request.set_caller_id(GetCallerId()); });
 }
 
 void SSOClient::GetCUserIdInfo(CUserIdCallback callback) {
-    mCUserIdCallback.Set(callback);
-    kord::proto::CommandOps command;
-    command.mutable_cuser_id_info_request()->set_caller_id(GetCallerId());
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), std::string());
-    }
+    Request(kCUserIdInfo, std::move(callback), [&](auto& request) { request.set_caller_id(GetCallerId()); });
 }
 
 void SSOClient::GetSecurityInfo(const std::string& sid, ServiceInfoCallback callback) {
-    mSecurityInfoCallback.Set(callback);
-    kord::proto::CommandOps command;
-    auto* request = command.mutable_security_info_request();
-    request->set_caller_id(GetCallerId());
-    request->set_sid(sid);
-    if (!SendCommand(command) && callback) {
-        callback(NotConnected(), std::u16string(), ServiceInfo());
-    }
+    Request(kSecurityInfo, std::move(callback), [&](auto& request) {
+        request.set_caller_id(GetCallerId());
+        request.set_sid(sid);
+    });
 }
 
 }  // namespace sso

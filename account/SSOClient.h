@@ -40,6 +40,28 @@ class SSOClientPipeHandler;
 // The account service's pipe.
 inline const wchar_t* const kAccountPipeName = L"\\\\.\\pipe\\B582BD8E-707D-4B6A-A7DF-15819DB2C13C";
 
+// Where each request's callback waits for its answer, one member per answer kind, beside the connection
+// callback and the two notifications. Held privately by SSOClient; the request and answer tables name
+// members.
+struct PendingCallbacks {
+    CallbackSlot<AccountInfoCallback> accountInfo;
+    CallbackSlot<AccountInfoCallback> login;
+    CallbackSlot<FlagCallback> connection;
+    CallbackSlot<UserInfoCallback> userInfo;
+    CallbackSlot<AuthInfoCallback> authInfo;
+    CallbackSlot<AuthInfoCallback> refreshAuthInfo;
+    CallbackSlot<AccountInfoCallback> logout;
+    CallbackSlot<FlagCallback> setAccountInfo;
+    SidTable<ServiceInfoCallback> refreshServiceTokens;
+    SidTable<ServiceInfoCallback> serviceTokens;
+    SidTable<AccountInfoCallback> refreshByUrl;
+    CallbackSlot<LogonInfoCallback> logonInfo;
+    CallbackSlot<CUserIdCallback> cuserIdInfo;
+    CallbackSlot<ServiceInfoCallback> securityInfo;
+    CallbackSlot<FlagCallback> loginNotification;
+    CallbackSlot<FlagCallback> logoutNotification;
+};
+
 class SSOClient {
   public:
     SSOClient();
@@ -56,16 +78,18 @@ class SSOClient {
 
     void SetCallerId(int32_t callerId) { mCallerId.store(callerId); }
     int32_t GetCallerId() const { return mCallerId.load(); }
-    void RegisterLoginCallback(FlagCallback notification) { mLoginNotification.Set(std::move(notification)); }
+    void RegisterLoginCallback(FlagCallback notification) {
+        mPending.loginNotification.Set(std::move(notification));
+    }
     void RegisterLogoutCallback(FlagCallback notification) {
-        mLogoutNotification.Set(std::move(notification));
+        mPending.logoutNotification.Set(std::move(notification));
     }
 
     void GetAccountInfo(AccountInfoCallback callback);
-    void Login(AccountInfoCallback callback) { SendLogin(std::move(callback), false); }
-    void LoginEx(AccountInfoCallback callback) { SendLogin(std::move(callback), true); }
-    void Logout(AccountInfoCallback callback) { SendLogout(std::move(callback), false); }
-    void LogoutEx(AccountInfoCallback callback) { SendLogout(std::move(callback), true); }
+    void Login(AccountInfoCallback callback);
+    void LoginEx(AccountInfoCallback callback);
+    void Logout(AccountInfoCallback callback);
+    void LogoutEx(AccountInfoCallback callback);
     void GetUserInfo(bool flag, UserInfoCallback callback);
     void GetUserInfoWithServiceToken(UserInfoCallback callback, const std::string& sid,
                                      const std::string& domain, const std::string& followup,
@@ -98,8 +122,10 @@ class SSOClient {
   private:
     friend class SSOClientPipeHandler;
 
-    void SendLogin(AccountInfoCallback callback, bool extended);
-    void SendLogout(AccountInfoCallback callback, bool extended);
+    // The one request path: fills the envelope field of kind, parks callback where kind's answer will find
+    // it, and sends; while not connected the callback gets the local reply of its kind.
+    template <class Kind, class Callback, class Fill>
+    void Request(const Kind& kind, Callback callback, Fill fill);
     // Serialises the envelope and queues it on the current channel; false (nothing sent) while not connected.
     bool SendCommand(const kord::proto::CommandOps& command) const;
 
@@ -107,22 +133,7 @@ class SSOClient {
     mutable std::mutex mConnectorMutex;
     std::unique_ptr<ClientPipeConnector> mConnector;  // GUARDED_BY(mConnectorMutex)
 
-    CallbackSlot<AccountInfoCallback> mAccountInfoCallback;
-    CallbackSlot<AccountInfoCallback> mLoginCallback;
-    CallbackSlot<FlagCallback> mConnectionCallback;
-    CallbackSlot<UserInfoCallback> mUserInfoCallback;
-    CallbackSlot<AuthInfoCallback> mAuthInfoCallback;
-    CallbackSlot<AuthInfoCallback> mRefreshAuthInfoCallback;
-    CallbackSlot<AccountInfoCallback> mLogoutCallback;
-    CallbackSlot<FlagCallback> mSetAccountInfoCallback;
-    SidTable<ServiceInfoCallback> mRefreshServiceTokens;
-    SidTable<ServiceInfoCallback> mServiceTokens;
-    SidTable<AccountInfoCallback> mRefreshByUrl;
-    CallbackSlot<LogonInfoCallback> mLogonInfoCallback;
-    CallbackSlot<CUserIdCallback> mCUserIdCallback;
-    CallbackSlot<ServiceInfoCallback> mSecurityInfoCallback;
-    CallbackSlot<FlagCallback> mLoginNotification;
-    CallbackSlot<FlagCallback> mLogoutNotification;
+    PendingCallbacks mPending;
     std::atomic<int32_t> mCallerId{0};
 };
 

@@ -29,8 +29,30 @@ int32_t Low32(int64_t value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
 }
 
+AccountInfo AccountInfoOf(const kord::proto::AccountInfoResponse& r, const GetAccountInfoResult& /*result*/) {
+    AccountInfo info;
+    info.token = Utf8ToWide(r.token());
+    info.user_id = Utf8ToWide(r.use_id());
+    return info;
+}
+
+AccountInfo LoginInfoOf(const kord::proto::LoginResponse& r, const GetAccountInfoResult& /*result*/) {
+    AccountInfo info;
+    info.token = Utf8ToWide(r.token());
+    return info;
+}
+
+UserInfo UserInfoOf(const kord::proto::UserInfoResponse& r, const GetAccountInfoResult& /*result*/) {
+    UserInfo info;
+    info.nick_name = r.nick_name();
+    info.id = r.id();
+    info.icon = r.icon();
+    info.service_token = r.service_token();
+    return info;
+}
+
 template <class Response>
-AuthInfo AuthInfoOf(const Response& r) {
+AuthInfo AuthInfoOf(const Response& r, const GetAccountInfoResult& /*result*/) {
     AuthInfo info;
     info.access_token = r.access_token();
     info.refresh_token = r.refresh_token();
@@ -43,20 +65,135 @@ AuthInfo AuthInfoOf(const Response& r) {
     return info;
 }
 
-// The table's entry for sid, called with the table locked; no entry, no call.
+// An answer that carries nothing but its result.
+template <class Record, class Response>
+Record EmptyOf(const Response& /*r*/, const GetAccountInfoResult& /*result*/) {
+    return Record();
+}
+
+template <class Response>
+ServiceInfo ServiceTokenOf(const Response& r, const GetAccountInfoResult& /*result*/) {
+    return ServiceInfo{r.sid(), r.service_token()};
+}
+
+bool LoggedOnOf(const kord::proto::LogonInfoResponse& r, const GetAccountInfoResult& /*result*/) {
+    return r.logged_on();
+}
+
+std::string CUserIdOf(const kord::proto::CUserIdInfoResponse& r, const GetAccountInfoResult& result) {
+    return Succeeded(result) ? r.cuserid() : std::string();
+}
+
+ServiceInfo SecurityOf(const kord::proto::SecurityInfoResponse& r, const GetAccountInfoResult& result) {
+    return Succeeded(result) ? ServiceInfo{r.sid(), r.security()} : ServiceInfo();
+}
+
+AccountInfo RefreshByUrlOf(const kord::proto::RefreshServiceTokenByUrlResponse& r,
+                           const GetAccountInfoResult& /*result*/) {
+    AccountInfo info;
+    info.cuser_id = Utf8ToWide(r.cuser_id());
+    info.service_token = Utf8ToWide(r.service_token());
+    info.sid = Utf8ToWide(r.sid());
+    info.ssecurity = Utf8ToWide(r.ssecurity());
+    info.nonce = Utf8ToWide(r.nonce());
+    for (const auto& item : r.items()) {
+        info.items[Utf8ToWide(item.name())] = Utf8ToWide(item.value());
+    }
+    return info;
+}
+
+// The call of each callback kind.
 template <class F, class Record>
-void CallTableEntry(SidTable<F>& table, const std::string& sid, const GetAccountInfoResult& result,
-                    const Record& record) {
+void Call(const F& callback, const GetAccountInfoResult& result, const Record& record) {
+    callback(result, std::u16string(), record);
+}
+template <class Record>
+void Call(const FlagCallback& callback, const GetAccountInfoResult& result, const Record& /*record*/) {
+    callback(Succeeded(result));
+}
+
+// The latest callback of the kind, if any.
+template <class F, class Response, class Record>
+void Answer(CallbackSlot<F>& slot, const Response& /*r*/, const GetAccountInfoResult& result,
+            const Record& record) {
+    if (auto callback = slot.Get()) {
+        Call(callback, result, record);
+    }
+}
+
+// The table's entry for the answer's sid, called with the table locked; no entry, no call.
+template <class F, class Response, class Record>
+void Answer(SidTable<F>& table, const Response& r, const GetAccountInfoResult& result, const Record& record) {
     std::lock_guard<std::mutex> lock(table.mutex);
-    auto it = table.entries.find(sid);
+    auto it = table.entries.find(r.sid());
     if (it == table.entries.end()) {
         return;
     }
     F copy = it->second;
     if (copy) {
-        copy(result, std::u16string(), record);
+        Call(copy, result, record);
     }
 }
+
+// The one dispatch: the answer's record goes to the callback its request left, then to the notification the
+// kind also raises (login and logout).
+template <auto Field, auto Pending, auto RecordOf, auto Notification = nullptr>
+void Deliver(PendingCallbacks& pending, const CommandOps& command) {
+    const auto& r = (command.*Field)();
+    const GetAccountInfoResult result = ResultOf(r.base());
+    Answer(pending.*Pending, r, result, RecordOf(r, result));
+    if constexpr (Notification != nullptr) {
+        if (auto notify = (pending.*Notification).Get()) {
+            notify(Succeeded(result));
+        }
+    }
+}
+
+using kord::proto::RefreshAuthInfoResponse;
+using kord::proto::RefreshServicTokenResponse;
+using kord::proto::ServicTokenResponse;
+
+struct AnswerKind {
+    CommandOps::CommandCase answer;
+    void (*deliver)(PendingCallbacks&, const CommandOps&);
+};
+
+// One row per answer kind: its envelope case, the field it reads, where its callback waits and the record it
+// becomes.
+constexpr AnswerKind kAnswers[] = {
+    {CommandOps::kAccountInfoResponse,
+     Deliver<&CommandOps::account_info_response, &PendingCallbacks::accountInfo, AccountInfoOf>},
+    {CommandOps::kLoginResponse, Deliver<&CommandOps::login_response, &PendingCallbacks::login, LoginInfoOf,
+                                         &PendingCallbacks::loginNotification>},
+    {CommandOps::kUserInfoResponse,
+     Deliver<&CommandOps::user_info_response, &PendingCallbacks::userInfo, UserInfoOf>},
+    {CommandOps::kAuthInfoResponse, Deliver<&CommandOps::auth_info_response, &PendingCallbacks::authInfo,
+                                            AuthInfoOf<kord::proto::AuthInfoResponse>>},
+    {CommandOps::kRefreshAuthInfoResponse,
+     Deliver<&CommandOps::refresh_auth_info_response, &PendingCallbacks::refreshAuthInfo,
+             AuthInfoOf<RefreshAuthInfoResponse>>},
+    {CommandOps::kLogoutResponse,
+     Deliver<&CommandOps::logout_response, &PendingCallbacks::logout,
+             EmptyOf<AccountInfo, kord::proto::LogoutResponse>, &PendingCallbacks::logoutNotification>},
+    {CommandOps::kSetAccountInfoResponse,
+     Deliver<&CommandOps::set_account_info_response, &PendingCallbacks::setAccountInfo,
+             EmptyOf<bool, kord::proto::SetAccountInfoResponse>>},
+    {CommandOps::kServicTokenResponse,
+     Deliver<&CommandOps::servic_token_response, &PendingCallbacks::serviceTokens,
+             ServiceTokenOf<ServicTokenResponse>>},
+    {CommandOps::kRefreshServicTokenResponse,
+     Deliver<&CommandOps::refresh_servic_token_response, &PendingCallbacks::refreshServiceTokens,
+             ServiceTokenOf<RefreshServicTokenResponse>>},
+    {CommandOps::kLogonInfoResponse,
+     Deliver<&CommandOps::logon_info_response, &PendingCallbacks::logonInfo, LoggedOnOf>},
+    {CommandOps::kCuserIdInfoResponse,
+     Deliver<&CommandOps::cuser_id_info_response, &PendingCallbacks::cuserIdInfo, CUserIdOf>},
+    {CommandOps::kSecurityInfoResponse,
+     Deliver<&CommandOps::security_info_response, &PendingCallbacks::securityInfo, SecurityOf>},
+    {CommandOps::kRefreshServiceTokenByUrlResponse,
+     Deliver<&CommandOps::refresh_service_token_by_url_response, &PendingCallbacks::refreshByUrl,
+             RefreshByUrlOf>},
+};
 
 }  // namespace
 
@@ -69,125 +206,13 @@ void SSOClientPipeHandler::OnMessage(IIPC* /*channel*/, const uint8_t* data, uin
     if (!command.ParseFromString(std::string(reinterpret_cast<const char*>(data), length))) {
         return;
     }
-    const std::u16string detail;
-    switch (command.command_case()) {
-        case CommandOps::kAccountInfoResponse: {
-            const auto& r = command.account_info_response();
-            AccountInfo info;
-            info.token = Utf8ToWide(r.token());
-            info.user_id = Utf8ToWide(r.use_id());
-            if (auto cb = owner->mAccountInfoCallback.Get()) {
-                cb(ResultOf(r.base()), detail, info);
-            }
-            break;
+    for (const AnswerKind& kind : kAnswers) {
+        if (kind.answer == command.command_case()) {
+            kind.deliver(owner->mPending, command);
+            return;
         }
-        case CommandOps::kLoginResponse: {
-            const auto& r = command.login_response();
-            const GetAccountInfoResult result = ResultOf(r.base());
-            AccountInfo info;
-            info.token = Utf8ToWide(r.token());
-            if (auto cb = owner->mLoginCallback.Get()) {
-                cb(result, detail, info);
-            }
-            if (auto notify = owner->mLoginNotification.Get()) {
-                notify(r.base().error_code() == 0);
-            }
-            break;
-        }
-        case CommandOps::kUserInfoResponse: {
-            const auto& r = command.user_info_response();
-            UserInfo info;
-            info.nick_name = r.nick_name();
-            info.id = r.id();
-            info.icon = r.icon();
-            info.service_token = r.service_token();
-            if (auto cb = owner->mUserInfoCallback.Get()) {
-                cb(ResultOf(r.base()), detail, info);
-            }
-            break;
-        }
-        case CommandOps::kAuthInfoResponse: {
-            const auto& r = command.auth_info_response();
-            if (auto cb = owner->mAuthInfoCallback.Get()) {
-                cb(ResultOf(r.base()), detail, AuthInfoOf(r));
-            }
-            break;
-        }
-        case CommandOps::kRefreshAuthInfoResponse: {
-            const auto& r = command.refresh_auth_info_response();
-            if (auto cb = owner->mRefreshAuthInfoCallback.Get()) {
-                cb(ResultOf(r.base()), detail, AuthInfoOf(r));
-            }
-            break;
-        }
-        case CommandOps::kLogoutResponse: {
-            const auto& r = command.logout_response();
-            if (auto cb = owner->mLogoutCallback.Get()) {
-                cb(ResultOf(r.base()), detail, AccountInfo());
-            }
-            if (auto notify = owner->mLogoutNotification.Get()) {
-                notify(r.base().error_code() == 0);
-            }
-            break;
-        }
-        case CommandOps::kSetAccountInfoResponse: {
-            if (auto cb = owner->mSetAccountInfoCallback.Get()) {
-                cb(command.set_account_info_response().base().error_code() == 0);
-            }
-            break;
-        }
-        case CommandOps::kServicTokenResponse: {
-            const auto& r = command.servic_token_response();
-            CallTableEntry(owner->mServiceTokens, r.sid(), ResultOf(r.base()),
-                           ServiceInfo{r.sid(), r.service_token()});
-            break;
-        }
-        case CommandOps::kRefreshServicTokenResponse: {
-            const auto& r = command.refresh_servic_token_response();
-            CallTableEntry(owner->mRefreshServiceTokens, r.sid(), ResultOf(r.base()),
-                           ServiceInfo{r.sid(), r.service_token()});
-            break;
-        }
-        case CommandOps::kLogonInfoResponse: {
-            const auto& r = command.logon_info_response();
-            if (auto cb = owner->mLogonInfoCallback.Get()) {
-                cb(ResultOf(r.base()), detail, r.logged_on());
-            }
-            break;
-        }
-        case CommandOps::kCuserIdInfoResponse: {
-            const auto& r = command.cuser_id_info_response();
-            const GetAccountInfoResult result = ResultOf(r.base());
-            if (auto cb = owner->mCUserIdCallback.Get()) {
-                cb(result, detail, Succeeded(result) ? r.cuserid() : std::string());
-            }
-            break;
-        }
-        case CommandOps::kSecurityInfoResponse: {
-            const auto& r = command.security_info_response();
-            const GetAccountInfoResult result = ResultOf(r.base());
-            if (auto cb = owner->mSecurityInfoCallback.Get()) {
-                cb(result, detail, Succeeded(result) ? ServiceInfo{r.sid(), r.security()} : ServiceInfo());
-            }
-            break;
-        }
-        case CommandOps::kRefreshServiceTokenByUrlResponse: {
-            const auto& r = command.refresh_service_token_by_url_response();
-            AccountInfo info;
-            info.cuser_id = Utf8ToWide(r.cuser_id());
-            info.service_token = Utf8ToWide(r.service_token());
-            info.sid = Utf8ToWide(r.sid());
-            info.ssecurity = Utf8ToWide(r.ssecurity());
-            info.nonce = Utf8ToWide(r.nonce());
-            for (const auto& item : r.items()) {
-                info.items[Utf8ToWide(item.name())] = Utf8ToWide(item.value());
-            }
-            CallTableEntry(owner->mRefreshByUrl, r.sid(), ResultOf(r.base()), info);
-            break;
-        }
-        default:
-            break;  // no case, or a request case: not for us
     }
+    // No case, or a request case: not for us.
 }
 
 void SSOClientPipeHandler::OnConnected(IIPC* /*channel*/) {
@@ -195,7 +220,7 @@ void SSOClientPipeHandler::OnConnected(IIPC* /*channel*/) {
     if (owner == nullptr) {
         return;
     }
-    if (auto cb = owner->mConnectionCallback.Get()) {
+    if (auto cb = owner->mPending.connection.Get()) {
         cb(true);
     }
 }
@@ -203,7 +228,7 @@ void SSOClientPipeHandler::OnConnected(IIPC* /*channel*/) {
 void SSOClientPipeHandler::OnDisconnected(IIPC* /*channel*/) {
     SSOClient* owner = mOwner.load();
     if (owner != nullptr) {
-        if (auto cb = owner->mConnectionCallback.Get()) {
+        if (auto cb = owner->mPending.connection.Get()) {
             cb(false);
         }
     }

@@ -19,7 +19,6 @@ constexpr int kCodeAllocation = -100;
 constexpr int kCodeBadWindowSize = -95;
 constexpr int kCodeFrameFailed = -96;
 constexpr int kCodeShortStart = -97;
-constexpr int kCodePackTooLarge = -98;
 constexpr int kCodeZeroFraming = -99;
 
 inline float mel(float hz) {
@@ -302,7 +301,7 @@ int specProcess(SpecFrontEnd* fe, const int16_t* samples, int32_t count, int32_t
     // The pack buffer holds one pack of maxPackBytes plus the carry-over; anything larger is refused
     // untouched.
     if (count < 0 || count > fe->maxPackSamples) {
-        return kCodePackTooLarge;
+        return kSpecPackTooLarge;
     }
     switch (packFlag) {
         case PACK_START:

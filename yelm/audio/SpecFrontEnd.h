@@ -15,6 +15,8 @@ namespace yelm {
 
 constexpr int32_t kSpecLogMelCapacity = 80000;
 constexpr int32_t kSpecPitchCapacity = 1000;
+// specProcess's refusal of a pack larger than maxPackBytes allows; the VAD context refuses with it too.
+constexpr int kSpecPackTooLarge = -98;
 
 struct SpecConfig {
     int32_t sampleRate;

@@ -99,7 +99,8 @@ void splitRadix(const SrfftPlan* plan, float* x, float* y) {
         const int32_t n4 = n2 / 4;
         const int32_t n8 = n2 / 8;
         const float* tw = n2 >= 16 ? plan->twiddles[table++] : nullptr;
-        // Tables hold k = 1 .. n8 - 1, then k = n8 + 1 .. n4 - 1, one row per value (see twiddleRow).
+        // A table is four rows of n4 - 2 values (cos a, sin a, cos 3a, sin 3a), each holding k = 1 .. n8 - 1, then
+        // k = n8 + 1 .. n4 - 1 (see twiddleIndex).
         const int32_t rows = n4 - 2;
         // The blocks of this stage start at the L-shaped positions that the classic index walk visits.
         for (int32_t is = 0, id = 2 * n2; is < n - 1; is = 2 * id - n2, id *= 4) {

@@ -12,7 +12,6 @@ namespace {
 constexpr const char* kTag = "vad";
 constexpr int32_t kSampleRate = 16000;
 constexpr int32_t kMaxPackSamples = kVadMaxPackBytes / 2;
-constexpr int kCodePackTooLarge = -98;  // the front end's code for the same refusal
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "PCM bytes are copied as host samples");
 
@@ -43,7 +42,7 @@ int detect(VadContext* ctx, const uint8_t* pcm, int bytes, int flag, Detect whic
     const int32_t count = bytes / 2;  // an odd last byte is not used
     int rc;
     if (count < 0 || count > kMaxPackSamples || (count > 0 && !pcm)) {
-        rc = kCodePackTooLarge;
+        rc = kSpecPackTooLarge;
     } else {
         // The bytes may sit at any address; copy them into aligned samples.
         int16_t samples[kMaxPackSamples];

@@ -14,8 +14,6 @@
 #include "yelm/spec/Template/Launcher.h"
 #include "yelm/spec/Template/TemplateNamespace.h"
 
-// The field lists are defined in ApplicationCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(AttachmentType, attachmentType, "FEEDBACK", "ADS")
@@ -33,7 +31,13 @@ struct Application : BoundPayload<Application, InstructionPayload> {
     Optional<std::vector<std::shared_ptr<AppEntity>>> recommend_apps;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("skill_icon", skill_icon);
+        v.field("apps", apps);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("recommend_apps", recommend_apps);
+    }
 };
 
 // A feedback prompt with like and dislike choices.
@@ -47,7 +51,14 @@ struct FeedbackAttachment : BoundPayload<FeedbackAttachment> {
     Optional<std::vector<std::string>> dislike_reasons;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("prompt", prompt);
+        v.field("like", like);
+        v.field("dislike_response", dislike_response);
+        v.field("dislike", dislike);
+        v.field("like_response", like_response);
+        v.field("dislike_reasons", dislike_reasons);
+    }
 };
 
 // An advertisement.
@@ -58,7 +69,11 @@ struct AdsAttachment : BoundPayload<AdsAttachment> {
     std::string tag;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("image", image);
+        v.field("img_launcher", img_launcher);
+        v.field("tag", tag);
+    }
 };
 
 // "Template.Attachment", an instruction: an attachment to a card; its "type" says which of the two optional
@@ -71,7 +86,12 @@ struct Attachment : BoundPayload<Attachment, InstructionPayload> {
     Optional<std::shared_ptr<AdsAttachment>> ads;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("id", id);
+        v.field("type", type);
+        v.field("feedback", feedback);
+        v.field("ads", ads);
+    }
 };
 
 // The colours of a shortcut, each given as text.
@@ -83,7 +103,12 @@ struct AIShortcutColor : BoundPayload<AIShortcutColor> {
     Optional<std::string> for_icon_border;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("for_text", for_text);
+        v.field("for_bg", for_bg);
+        v.field("for_border", for_border);
+        v.field("for_icon_border", for_icon_border);
+    }
 };
 
 // "Template.AIShortcut", an instruction: an assistant shortcut.
@@ -97,7 +122,14 @@ struct AIShortcut : BoundPayload<AIShortcut, InstructionPayload> {
     Optional<std::shared_ptr<AIShortcutColor>> color;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("pkg_name", pkg_name);
+        v.field("text", text);
+        v.field("icon", icon);
+        v.field("invoke_nlp_request", invoke_nlp_request);
+        v.field("bg_image", bg_image);
+        v.field("color", color);
+    }
 };
 
 // "Template.Message", an instruction: a message from another device.
@@ -117,7 +149,20 @@ struct Message : BoundPayload<Message, InstructionPayload> {
     Optional<std::shared_ptr<Image>> personal_avatar;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("send_type", send_type);
+        v.field("send_device_type", send_device_type);
+        v.field("send_device_category", send_device_category);
+        v.field("asr_text", asr_text);
+        v.field("room_name", room_name);
+        v.field("device_name", device_name);
+        v.field("home_name", home_name);
+        v.field("home_id", home_id);
+        v.field("room_id", room_id);
+        v.field("sender_device_id", sender_device_id);
+        v.field("family_avatar", family_avatar);
+        v.field("personal_avatar", personal_avatar);
+    }
 };
 
 }  // namespace yelm::Template

@@ -19,8 +19,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in AssistantCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(AlarmOperation, alarmOperation, "UNKNOWN", "CREATE", "QUERY", "OPEN", "CLOSE", "PAUSE", "PROCEED",
@@ -37,7 +35,12 @@ struct AlarmDisplay : BoundPayload<AlarmDisplay> {
     Optional<std::string> circle;  // repetition as display text (not the enumeration)
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("time", time);
+        v.field("date", date);
+        v.field("weekday", weekday);
+        v.field("circle", circle);
+    }
 };
 
 // One alert (alarm, reminder, timer, birthday or anniversary, as its type says).
@@ -65,7 +68,28 @@ struct AlarmItem : BoundPayload<AlarmItem> {
     Optional<Alerts::ExamItemType> exam_item_type;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("id", id);
+        v.field("type", type);
+        v.field("datetime", datetime);
+        v.field("circle", circle);
+        v.field("circle_extra", circle_extra);
+        v.field("event", event);
+        v.field("reminder", reminder);
+        v.field("repeat_ringing", repeat_ringing);
+        v.field("offset", offset);
+        v.field("advance_reminder", advance_reminder);
+        v.field("ringtone", ringtone);
+        v.field("time_reminder", time_reminder);
+        v.field("end_datetime", end_datetime);
+        v.field("display", display);
+        v.field("circle_rule", circle_rule);
+        v.field("status", status);
+        v.field("target", target);
+        v.field("launcher", launcher);
+        v.field("icon", icon);
+        v.field("exam_item_type", exam_item_type);
+    }
 };
 
 // "Template.Alarm", an instruction: a list of alarms, reminders or timers and the operation done on them.
@@ -77,7 +101,12 @@ struct Alarm : BoundPayload<Alarm, InstructionPayload> {
     Optional<std::shared_ptr<Launcher>> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("operation", operation);
+        v.field("items", items);
+        v.field("icon", icon);
+        v.field("launcher", launcher);
+    }
 };
 
 // One memo.
@@ -90,7 +119,13 @@ struct MemoItem : BoundPayload<MemoItem> {
     Optional<int64_t> create_time;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("item_id", item_id);
+        v.field("text", text);
+        v.field("audio", audio);
+        v.field("image", image);
+        v.field("create_time", create_time);
+    }
 };
 
 // "Template.Memo", an instruction: a list of memos.
@@ -103,7 +138,13 @@ struct Memo : BoundPayload<Memo, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("skill_icon", skill_icon);
+        v.field("items", items);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 // The task of a to-do and its time.
@@ -113,7 +154,10 @@ struct ToDoContent : BoundPayload<ToDoContent> {
     std::string time;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("todo", todo);
+        v.field("time", time);
+    }
 };
 
 // "Template.ToDo", an instruction: one to-do.
@@ -124,7 +168,11 @@ struct ToDo : BoundPayload<ToDo, InstructionPayload> {
     Optional<std::shared_ptr<Launcher>> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("content", content);
+        v.field("skill_icon", skill_icon);
+        v.field("launcher", launcher);
+    }
 };
 
 // One period.
@@ -134,7 +182,10 @@ struct PeriodTime : BoundPayload<PeriodTime> {
     Optional<std::string> end_time;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("start_date", start_date);
+        v.field("end_time", end_time);
+    }
 };
 
 // "Template.Menstruation", an instruction: period tracking.
@@ -145,7 +196,11 @@ struct Menstruation : BoundPayload<Menstruation, InstructionPayload> {
     Optional<std::shared_ptr<Launcher>> intent;  // the launch target travels under the key "intent"
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("operation_type", operation_type);
+        v.field("items", items);
+        v.field("intent", intent);
+    }
 };
 
 // One course.
@@ -157,7 +212,12 @@ struct Course : BoundPayload<Course> {
     Optional<std::string> time_range;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("classroom", classroom);
+        v.field("teacher", teacher);
+        v.field("time_range", time_range);
+    }
 };
 
 // The courses of one weekday.
@@ -167,7 +227,10 @@ struct DayCourseSchedule : BoundPayload<DayCourseSchedule> {
     std::vector<std::shared_ptr<Course>> courses;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("week_day", week_day);
+        v.field("courses", courses);
+    }
 };
 
 // "Template.CourseSchedule", an instruction: a timetable of one day or one week.
@@ -177,7 +240,10 @@ struct CourseSchedule : BoundPayload<CourseSchedule, InstructionPayload> {
     Optional<std::vector<std::shared_ptr<DayCourseSchedule>>> week_courses;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("day_courses", day_courses);
+        v.field("week_courses", week_courses);
+    }
 };
 
 // "Template.Time", an instruction: the date-and-time card.
@@ -196,7 +262,19 @@ struct Time : BoundPayload<Time, InstructionPayload> {
     Optional<std::shared_ptr<Image>> skill_icon;  // optional here, unlike most cards
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("type", type);
+        v.field("date", date);
+        v.field("festival", festival);
+        v.field("week", week);
+        v.field("lunar", lunar);
+        v.field("launcher", launcher);
+        v.field("time", time);
+        v.field("period", period);
+        v.field("icon", icon);
+        v.field("location", location);
+        v.field("skill_icon", skill_icon);
+    }
 };
 
 }  // namespace yelm::Template

@@ -14,8 +14,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in ButtonCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 // One literal: every text reads as it (through returnZero).
@@ -28,7 +26,10 @@ struct SingleButton : BoundPayload<SingleButton, InstructionPayload> {
     Optional<std::shared_ptr<Image>> skill_icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("button", button);
+        v.field("skill_icon", skill_icon);
+    }
 };
 
 // "Template.TouchBar", an instruction: a bar with a title and one button.
@@ -39,7 +40,11 @@ struct TouchBar : BoundPayload<TouchBar, InstructionPayload> {
     Optional<std::shared_ptr<Image>> skill_icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("button", button);
+        v.field("skill_icon", skill_icon);
+    }
 };
 
 // "Template.ConfirmCancelBox", an instruction: a question with a confirm and a cancel choice.
@@ -50,7 +55,11 @@ struct ConfirmCancelBox : BoundPayload<ConfirmCancelBox, InstructionPayload> {
     Optional<std::shared_ptr<Launcher>> cancel;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("confirm", confirm);
+        v.field("cancel", cancel);
+    }
 };
 
 // An animated emoji.
@@ -62,7 +71,12 @@ struct EmojiConfig : BoundPayload<EmojiConfig> {
     Optional<int32_t> interpolator;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("url", url);
+        v.field("duration_in_ms", duration_in_ms);
+        v.field("speed", speed);
+        v.field("interpolator", interpolator);
+    }
 };
 
 // An animation.
@@ -71,7 +85,9 @@ struct AnimationConfig : BoundPayload<AnimationConfig> {
     std::string url;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("url", url);
+    }
 };
 
 // "Template.Toast", an instruction: a short message.
@@ -88,7 +104,17 @@ struct Toast : BoundPayload<Toast, InstructionPayload> {
     Optional<std::shared_ptr<AnimationConfig>> animation;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("query", query);
+        v.field("training", training);
+        v.field("image", image);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("position", position, returnZero);
+        v.field("emoji", emoji);
+        v.field("animation", animation);
+    }
 };
 
 }  // namespace yelm::Template

@@ -3,7 +3,11 @@
 
 #include <string>
 
-#include "yelm/spec/Template/TemplatePayloads.h"
+#include "yelm/spec/Template/ApplicationCards.h"
+#include "yelm/spec/Template/ButtonCards.h"
+#include "yelm/spec/Template/DisplayControlCards.h"
+#include "yelm/spec/Template/GeneralCards.h"
+#include "yelm/spec/Template/H5Cards.h"
 #include "yelm/spec/Template/TemplateTesting.h"
 
 namespace yelm::Template {

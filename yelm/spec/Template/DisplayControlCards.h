@@ -17,8 +17,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in DisplayControlCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(ShowOneCardDisplayType, showOneCardDisplayType, "START", "APPEND")
@@ -29,7 +27,9 @@ struct Query : BoundPayload<Query, InstructionPayload> {
     std::string text;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+    }
 };
 
 // "Template.ShowOneCard", an instruction: the display type of a single card.
@@ -38,7 +38,9 @@ struct ShowOneCard : BoundPayload<ShowOneCard, InstructionPayload> {
     ShowOneCardDisplayType display_type{};
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("display_type", display_type);
+    }
 };
 
 // "Template.SetDisplayProperty", an instruction: display durations.
@@ -48,7 +50,10 @@ struct SetDisplayProperty : BoundPayload<SetDisplayProperty, InstructionPayload>
     Optional<int32_t> wakeup_ball_duration;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("duration_in_ms", duration_in_ms);
+        v.field("wakeup_ball_duration", wakeup_ball_duration);
+    }
 };
 
 // "Template.AdjustProgress", an instruction: a progress-adjustment card, with optional icons at its left and
@@ -65,7 +70,16 @@ struct AdjustProgress : BoundPayload<AdjustProgress, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("skill_icon", skill_icon);
+        v.field("left_icon", left_icon);
+        v.field("right_icon", right_icon);
+        v.field("launcher", launcher);
+        v.field("target", target);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 // A named group of instructions.
@@ -75,7 +89,10 @@ struct SceneGroup : BoundPayload<SceneGroup> {
     std::string name;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("instructions", instructions);
+        v.field("name", name);
+    }
 };
 
 // "Template.Scenes", an instruction: a card of scenes, grouped.
@@ -86,7 +103,11 @@ struct Scenes : BoundPayload<Scenes, InstructionPayload> {
     Optional<std::shared_ptr<Image>> skill_icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("groups", groups);
+        v.field("display", display);
+        v.field("skill_icon", skill_icon);
+    }
 };
 
 // "Template.Details", an event: an item named by its id (the layout of EntityInfo and of General::Success).
@@ -95,7 +116,9 @@ struct Details : BoundPayload<Details, EventPayload> {
     std::string id;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("id", id);
+    }
 };
 
 // "Template.Help", an instruction: help, without fields: any payload object parses and it writes {}.
@@ -109,7 +132,9 @@ struct EntityInfo : BoundPayload<EntityInfo> {
     std::string id;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("id", id);
+    }
 };
 
 }  // namespace yelm::Template

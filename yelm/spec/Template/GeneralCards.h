@@ -14,8 +14,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in GeneralCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(GeneralType, generalType, "UNKNOWN", "BILLBOARD", "MULTI_IMAGE_1", "MULTI_IMAGE_2")
@@ -29,8 +27,13 @@ struct AbstractItem : BoundPayload<AbstractItem> {
     std::string v;
     Optional<std::string> entity;
 
+    // The visitor is not named v here: "v" is a field.
     template <class V>
-    void fields(V& v);
+    void fields(V& visitor) {
+        visitor.field("k", k);
+        visitor.field("v", v);
+        visitor.field("entity", entity);
+    }
 };
 
 // "Template.General", an instruction: the general card.
@@ -48,7 +51,18 @@ struct General : BoundPayload<General, InstructionPayload> {
     Optional<GeneralUiType> ui_type;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("text", text);
+        v.field("skill_icon", skill_icon);
+        v.field("launcher", launcher);
+        v.field("images", images);
+        v.field("abstracts", abstracts);
+        v.field("type", type);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("ui_type", ui_type, returnZero);
+    }
 };
 
 // One piece of text with its styling.
@@ -60,7 +74,12 @@ struct RichText : BoundPayload<RichText> {
     Optional<std::string> html;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("color", color);
+        v.field("bg_color", bg_color);
+        v.field("html", html);
+    }
 };
 
 // "Template.General2", an instruction: the rich-text card.
@@ -76,7 +95,16 @@ struct General2 : BoundPayload<General2, InstructionPayload> {
     Optional<std::string> specification;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("main_title", main_title);
+        v.field("sub_titles", sub_titles);
+        v.field("texts", texts);
+        v.field("skill_icon", skill_icon);
+        v.field("launcher", launcher);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("specification", specification);
+    }
 };
 
 // "Template.ImageCard", an instruction: a card showing one image.
@@ -87,7 +115,11 @@ struct ImageCard : BoundPayload<ImageCard, InstructionPayload> {
     Optional<int32_t> duration;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("image", image);
+        v.field("title", title);
+        v.field("duration", duration);
+    }
 };
 
 // "Template.DynamicDialogFlow", an instruction: a card of a running dialog flow.
@@ -97,7 +129,10 @@ struct DynamicDialogFlow : BoundPayload<DynamicDialogFlow, InstructionPayload> {
     std::shared_ptr<Image> skill_icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("skill_icon", skill_icon);
+    }
 };
 
 }  // namespace yelm::Template

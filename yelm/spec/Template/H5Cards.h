@@ -14,8 +14,6 @@
 #include "yelm/spec/Template/Launcher.h"
 #include "yelm/spec/Template/TemplateNamespace.h"
 
-// The field lists are defined in H5Cards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(H5LoadType, h5LoadType, "URL", "DATA")
@@ -32,7 +30,11 @@ struct H5PageExtraData : BoundPayload<H5PageExtraData> {
     Optional<std::string> to_speak;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("query", query);
+        v.field("text", text);
+        v.field("to_speak", to_speak);
+    }
 };
 
 // "Template.H5Page", an instruction: a card shown as a web page.
@@ -55,7 +57,23 @@ struct H5Page : BoundPayload<H5Page, InstructionPayload> {
     Optional<bool> auto_play_audio;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("load_type", load_type);
+        v.field("timeout_in_milli", timeout_in_milli);
+        v.field("error_prompt", error_prompt);
+        v.field("skill_icon", skill_icon);
+        v.field("param", param);
+        v.field("param_type", param_type);
+        v.field("load_url", load_url);
+        v.field("load_html", load_html);
+        v.field("display", display);
+        v.field("secondaries", secondaries);
+        v.field("extra_data", extra_data);
+        v.field("all_ui_h5", all_ui_h5);
+        v.field("source", source);
+        v.field("reback", reback);
+        v.field("auto_play_audio", auto_play_audio);
+    }
 };
 
 // "Template.H5RefreshCard", an instruction: new parameters for the page on screen.
@@ -66,7 +84,11 @@ struct H5RefreshCard : BoundPayload<H5RefreshCard, InstructionPayload> {
     Optional<std::shared_ptr<H5PageExtraData>> extra_data;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("param_type", param_type);
+        v.field("param", param);
+        v.field("extra_data", extra_data);
+    }
 };
 
 }  // namespace yelm::Template

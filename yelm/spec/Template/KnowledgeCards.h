@@ -17,8 +17,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/WikiEvent.h"
 
-// The field lists are defined in KnowledgeCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(CalculatorType, calculatorType, "CALCULATE", "EXCHANGE_RATE", "UNIT_CONVERSION",
@@ -37,7 +35,14 @@ struct AncientPoemData : BoundPayload<AncientPoemData> {
     Optional<std::string> meaning;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("authors", authors);
+        v.field("verse", verse);
+        v.field("audio_id", audio_id);
+        v.field("dynasty", dynasty);
+        v.field("meaning", meaning);
+    }
 };
 
 // One earlier calculation.
@@ -49,7 +54,12 @@ struct ArithRecord : BoundPayload<ArithRecord> {
     Optional<std::string> value;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("expression", expression);
+        v.field("result_unit", result_unit);
+        v.field("approximate_value", approximate_value);
+        v.field("value", value);
+    }
 };
 
 // "Template.Calculator", an instruction: a calculation result.
@@ -68,7 +78,19 @@ struct Calculator : BoundPayload<Calculator, InstructionPayload> {
     Optional<std::string> data_source;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("skill_icon", skill_icon);
+        v.field("expression", expression);
+        v.field("result_unit", result_unit);
+        v.field("approximate_value", approximate_value);
+        v.field("value", value);
+        v.field("recent_records", recent_records);
+        v.field("launcher", launcher);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("calculator_type", calculator_type);
+        v.field("data_source", data_source);
+    }
 };
 
 // One knowledge entry.
@@ -82,7 +104,14 @@ struct KnowledgeItem : BoundPayload<KnowledgeItem> {
     Optional<std::shared_ptr<Image>> image;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("type", type);
+        v.field("query", query);
+        v.field("name", name);
+        v.field("property", property);
+        v.field("summary", summary);
+        v.field("image", image);
+    }
 };
 
 // "Template.ResolveWords", an event: words to resolve, for their details or more homophones.
@@ -93,7 +122,11 @@ struct ResolveWords : BoundPayload<ResolveWords, EventPayload> {
     Optional<ResolveWordsType> type;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("words", words);
+        v.field("id", id);
+        v.field("type", type);
+    }
 };
 
 // "Template.AncientPoem", an instruction: classical poems.
@@ -102,7 +135,9 @@ struct AncientPoem : BoundPayload<AncientPoem, InstructionPayload> {
     std::vector<std::shared_ptr<AncientPoemData>> poems;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("poems", poems);
+    }
 };
 
 // "Template.KnowledgeInfo", an instruction: a list of knowledge items.
@@ -112,7 +147,10 @@ struct KnowledgeInfo : BoundPayload<KnowledgeInfo, InstructionPayload> {
     Optional<std::shared_ptr<Image>> skill_icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("items", items);
+        v.field("skill_icon", skill_icon);
+    }
 };
 
 // "Template.OralExamination", an instruction: the result of an oral examination.
@@ -121,7 +159,9 @@ struct OralExamination : BoundPayload<OralExamination, InstructionPayload> {
     Json::Value result;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("result", result);
+    }
 };
 
 // "Template.Knowledge", an event: a knowledge type and a count.
@@ -131,7 +171,10 @@ struct Knowledge : BoundPayload<Knowledge, EventPayload> {
     Optional<int32_t> count;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("type", type);
+        v.field("count", count);
+    }
 };
 
 }  // namespace yelm::Template

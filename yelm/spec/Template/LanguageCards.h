@@ -12,8 +12,6 @@
 #include "yelm/spec/Template/Image.h"
 #include "yelm/spec/Template/TemplateNamespace.h"
 
-// The field lists are defined in LanguageCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(TranslationType, translationType, "DICTIONARY", "MACHINE")
@@ -26,7 +24,11 @@ struct ForeignDictionaryWord : BoundPayload<ForeignDictionaryWord> {
     Optional<std::vector<std::string>> speech_interpretations;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("word_name", word_name);
+        v.field("word_audio_url", word_audio_url);
+        v.field("speech_interpretations", speech_interpretations);
+    }
 };
 
 // One example sentence as a pair.
@@ -36,7 +38,10 @@ struct ForeignDictionarySentence : BoundPayload<ForeignDictionarySentence> {
     std::string chinese_sentence;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("foreign_sentence", foreign_sentence);
+        v.field("chinese_sentence", chinese_sentence);
+    }
 };
 
 // A titled group of example sentences.
@@ -46,7 +51,10 @@ struct ForeignDictionaryExampleSentence : BoundPayload<ForeignDictionaryExampleS
     std::vector<std::shared_ptr<ForeignDictionarySentence>> sentences;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("example_sentence_title", example_sentence_title);
+        v.field("sentences", sentences);
+    }
 };
 
 // One word with its example sentences.
@@ -56,7 +64,10 @@ struct ForeignDictionaryWordTranslations : BoundPayload<ForeignDictionaryWordTra
     Optional<std::shared_ptr<ForeignDictionaryExampleSentence>> example_sentence;  // one object, not a list
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("word", word);
+        v.field("example_sentence", example_sentence);
+    }
 };
 
 // "Template.ForeignDictionary", an instruction: a foreign-language dictionary entry.
@@ -66,7 +77,10 @@ struct ForeignDictionary : BoundPayload<ForeignDictionary, InstructionPayload> {
     Optional<std::vector<std::shared_ptr<ForeignDictionaryWordTranslations>>> word_translations;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("description", description);
+        v.field("word_translations", word_translations);
+    }
 };
 
 // A translated text with its audio.
@@ -78,7 +92,12 @@ struct MachineTranslation : BoundPayload<MachineTranslation> {
     Optional<std::string> ph_symbol;  // phonetic symbol, as text
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("trans_text", trans_text);
+        v.field("trans_text_audio_url", trans_text_audio_url);
+        v.field("word_meaning", word_meaning);
+        v.field("ph_symbol", ph_symbol);
+    }
 };
 
 // Translations and synonyms.
@@ -88,7 +107,10 @@ struct SynonymCardV2 : BoundPayload<SynonymCardV2> {
     Optional<std::vector<std::string>> synonym_words;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("translations", translations);
+        v.field("synonym_words", synonym_words);
+    }
 };
 
 // The dictionary part of a translation.
@@ -100,7 +122,12 @@ struct DictionaryTranslation : BoundPayload<DictionaryTranslation> {
     Optional<std::shared_ptr<MachineTranslation>> word_simple;  // same type as "machine" of Translation
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("synonym_card", synonym_card);
+        v.field("part_simple", part_simple);
+        v.field("word_detail", word_detail);
+        v.field("word_simple", word_simple);
+    }
 };
 
 // "Template.Translation", an instruction: a translation result.
@@ -115,7 +142,15 @@ struct Translation : BoundPayload<Translation, InstructionPayload> {
     Optional<std::shared_ptr<MachineTranslation>> machine;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("src_text", src_text);
+        v.field("dest_text", dest_text);
+        v.field("src_language", src_language);
+        v.field("dest_language", dest_language);
+        v.field("type", type);
+        v.field("dictionary", dictionary);
+        v.field("machine", machine);
+    }
 };
 
 // One pronunciation of a word.
@@ -125,7 +160,10 @@ struct Pronunciation : BoundPayload<Pronunciation> {
     Optional<std::string> url;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("url", url);
+    }
 };
 
 // The word and what belongs to it.
@@ -137,7 +175,12 @@ struct Words : BoundPayload<Words> {
     Optional<std::vector<std::shared_ptr<AbstractItem>>> property;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("pronunciation", pronunciation);
+        v.field("image", image);
+        v.field("property", property);
+    }
 };
 
 // "Template.WordsInfo", an instruction: a words card.
@@ -149,7 +192,12 @@ struct WordsInfo : BoundPayload<WordsInfo, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("words", words);
+        v.field("full_screen", full_screen);
+        v.field("skill_icon", skill_icon);
+        v.field("display", display);
+    }
 };
 
 }  // namespace yelm::Template

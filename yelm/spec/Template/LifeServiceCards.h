@@ -16,8 +16,6 @@
 #include "yelm/spec/Template/Launcher.h"
 #include "yelm/spec/Template/TemplateNamespace.h"
 
-// The field lists are defined in LifeServiceCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(SmartHotelCategory, smartHotelCategory, "SUMMARY", "WIFI", "RESTAURANT", "BREAKFAST", "LOBBYBAR",
@@ -40,7 +38,17 @@ struct StockDetail : BoundPayload<StockDetail> {
     Optional<double> change_ratio;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("code", code);
+        v.field("market", market);
+        v.field("name", name);
+        v.field("highest_price", highest_price);
+        v.field("lowest_price", lowest_price);
+        v.field("close_price", close_price);
+        v.field("cur_price", cur_price);
+        v.field("change_amount", change_amount);
+        v.field("change_ratio", change_ratio);
+    }
 };
 
 // "Template.Stock", an instruction: stock quotes.
@@ -52,7 +60,12 @@ struct Stock : BoundPayload<Stock, InstructionPayload> {
     Optional<std::shared_ptr<Launcher>> intent;  // the launch target travels under the key "intent"
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("stocks", stocks);
+        v.field("tip", tip);
+        v.field("h5_url", h5_url);
+        v.field("intent", intent);
+    }
 };
 
 // The wifi of a hotel with its icon.
@@ -62,7 +75,10 @@ struct SmartHotelWifi : BoundPayload<SmartHotelWifi> {
     Optional<std::shared_ptr<Image>> icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("wifi", wifi);
+        v.field("icon", icon);
+    }
 };
 
 // A base fact of a hotel with its icon.
@@ -72,7 +88,10 @@ struct SmartHotelBaseInfo : BoundPayload<SmartHotelBaseInfo> {
     Optional<std::shared_ptr<Image>> icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("icon", icon);
+    }
 };
 
 // The hotel's summary.
@@ -84,7 +103,12 @@ struct SmartHotelSummary : BoundPayload<SmartHotelSummary> {
     Optional<std::vector<std::shared_ptr<SmartHotelBaseInfo>>> base_infos;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("content", content);
+        v.field("icon", icon);
+        v.field("wifi", wifi);
+        v.field("base_infos", base_infos);
+    }
 };
 
 // Where a facility is, with an icon.
@@ -94,7 +118,10 @@ struct FacilityLocation : BoundPayload<FacilityLocation> {
     Optional<std::shared_ptr<Image>> icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("location", location);
+        v.field("icon", icon);
+    }
 };
 
 // When a facility is open, with an icon.
@@ -104,7 +131,10 @@ struct FacilityTime : BoundPayload<FacilityTime> {
     Optional<std::shared_ptr<Image>> icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("time", time);
+        v.field("icon", icon);
+    }
 };
 
 // One facility.
@@ -117,7 +147,13 @@ struct SmartHotelFacility : BoundPayload<SmartHotelFacility> {
     Optional<std::string> desc;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("image", image);
+        v.field("location", location);
+        v.field("time", time);
+        v.field("desc", desc);
+    }
 };
 
 // One hotel.
@@ -131,7 +167,14 @@ struct SmartHotel : BoundPayload<SmartHotel> {
     Optional<std::vector<std::shared_ptr<SmartHotelBaseInfo>>> base_infos;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("image", image);
+        v.field("summary", summary);
+        v.field("facilities", facilities);
+        v.field("category", category);
+        v.field("base_infos", base_infos);
+    }
 };
 
 // The shop's facts.
@@ -148,7 +191,17 @@ struct ShopInfo : BoundPayload<ShopInfo> {
     Optional<std::shared_ptr<Image>> logo;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("location", location);
+        v.field("distance", distance);
+        v.field("score", score);
+        v.field("average_price", average_price);
+        v.field("tag", tag);
+        v.field("coupon", coupon);
+        v.field("open", open);
+        v.field("logo", logo);
+    }
 };
 
 // One recommended shop.
@@ -159,7 +212,11 @@ struct ShopRecommendationItem : BoundPayload<ShopRecommendationItem> {
     Optional<std::shared_ptr<Button>> button;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("shop_info", shop_info);
+        v.field("launcher", launcher);
+        v.field("button", button);
+    }
 };
 
 // "Template.ShopRecommendation", an instruction: recommended shops.
@@ -171,7 +228,12 @@ struct ShopRecommendation : BoundPayload<ShopRecommendation, InstructionPayload>
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("items", items);
+        v.field("skill_icon", skill_icon);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 // "Template.BuslineInfo", an instruction: bus-line information: the lines, a bus name and the current
@@ -185,7 +247,13 @@ struct BuslineInfo : BoundPayload<BuslineInfo, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("lines", lines);
+        v.field("bus_name", bus_name);
+        v.field("current_station", current_station);
+        v.field("skill_icon", skill_icon);
+        v.field("display", display);
+    }
 };
 
 // "Template.RestrictDriving", an instruction: the driving restriction of a day.
@@ -199,7 +267,14 @@ struct RestrictDriving : BoundPayload<RestrictDriving, InstructionPayload> {
     Optional<std::shared_ptr<Image>> skill_icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("description", description);
+        v.field("numbers", numbers);
+        v.field("date", date);
+        v.field("week_day", week_day);
+        v.field("launcher", launcher);
+        v.field("skill_icon", skill_icon);
+    }
 };
 
 // "Template.SmartHotels", an instruction: hotel information.
@@ -208,7 +283,9 @@ struct SmartHotels : BoundPayload<SmartHotels, InstructionPayload> {
     std::vector<std::shared_ptr<SmartHotel>> hotels;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("hotels", hotels);
+    }
 };
 
 }  // namespace yelm::Template

@@ -15,8 +15,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in ListCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(ItemDisplayType, itemDisplayType, "UNKNOWN", "RIGHT_IMAGE", "LEFT_IMAGE", "TEXT_ONLY")
@@ -29,7 +27,10 @@ struct ListsMoreItem : BoundPayload<ListsMoreItem> {
     std::shared_ptr<Launcher> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("launcher", launcher);
+    }
 };
 
 // The same link under the name the sports cards use.
@@ -48,7 +49,16 @@ struct Lists : BoundPayload<Lists, InstructionPayload> {
     Optional<ListsType> type;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("skill_icon", skill_icon);
+        v.field("items", items);
+        v.field("more", more);
+        v.field("item_display_type", item_display_type);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("type", type);
+    }
 };
 
 // "Template.QabotLists", an instruction: the list card of the question-and-answer service.
@@ -62,7 +72,14 @@ struct QabotLists : BoundPayload<QabotLists, InstructionPayload> {
     Optional<int32_t> max_row_num;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("items", items);
+        v.field("launcher", launcher);
+        v.field("skill_icon", skill_icon);
+        v.field("display", display);
+        v.field("max_row_num", max_row_num);
+    }
 };
 
 }  // namespace yelm::Template

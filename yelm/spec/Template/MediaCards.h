@@ -19,8 +19,6 @@
 #include "yelm/spec/Template/Title.h"
 #include "yelm/spec/Video/VideoTypes.h"
 
-// The field lists are defined in MediaCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(VideoActorRole, videoActorRole, "DEFAULT", "DIRECTOR", "MAIN_ACTOR", "ACTOR", "PRODUCER")
@@ -34,7 +32,10 @@ struct TTSTextItem : BoundPayload<TTSTextItem> {
     std::string text;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("text", text);
+    }
 };
 
 // One album of texts.
@@ -47,7 +48,13 @@ struct PlayTTSItem : BoundPayload<PlayTTSItem> {
     Optional<std::vector<std::shared_ptr<TTSTextItem>>> texts;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("album_id", album_id);
+        v.field("title", title);
+        v.field("summary", summary);
+        v.field("cover", cover);
+        v.field("texts", texts);
+    }
 };
 
 // "Template.PlayTTS", an instruction: texts to be read aloud.
@@ -59,7 +66,12 @@ struct PlayTTS : BoundPayload<PlayTTS, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("items", items);
+        v.field("skill_icon", skill_icon);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 // One person in a video.
@@ -70,7 +82,11 @@ struct VideoActor : BoundPayload<VideoActor> {
     VideoActorRole role{};
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("avatar", avatar);
+        v.field("role", role);
+    }
 };
 
 // One video.
@@ -98,7 +114,28 @@ struct VideoItem : BoundPayload<VideoItem> {
     Optional<std::vector<std::string>> tags;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("id", id);
+        v.field("length_type", length_type);
+        v.field("cp", cp);
+        v.field("horizontal_poster", horizontal_poster);
+        v.field("vertical_poster", vertical_poster);
+        v.field("status", status);
+        v.field("description", description);
+        v.field("publish_date", publish_date);
+        v.field("publish_year", publish_year);
+        v.field("rating", rating);
+        v.field("area", area);
+        v.field("duration_in_min", duration_in_min);
+        v.field("category", category);
+        v.field("latest_episode", latest_episode);
+        v.field("episode_num", episode_num);
+        v.field("actors", actors);
+        v.field("log", log);
+        v.field("video_media_type", video_media_type);
+        v.field("tags", tags);
+    }
 };
 
 // "Template.Videos", an instruction: a list of videos.
@@ -111,7 +148,13 @@ struct Videos : BoundPayload<Videos, InstructionPayload> {
     Optional<bool> is_auto_play;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("items", items);
+        v.field("hit_level", hit_level);
+        v.field("hits", hits);
+        v.field("episode", episode);
+        v.field("is_auto_play", is_auto_play);
+    }
 };
 
 // One station.
@@ -128,7 +171,17 @@ struct StationItem : BoundPayload<StationItem> {
     Optional<std::string> category;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("id", id);
+        v.field("ai_album_id", ai_album_id);
+        v.field("album_name", album_name);
+        v.field("origin", origin);
+        v.field("chinese_name", chinese_name);
+        v.field("episode_num", episode_num);
+        v.field("payment", payment);
+        v.field("album_cover", album_cover);
+        v.field("category", category);
+    }
 };
 
 // "Template.RichPicture", an instruction: a picture with a background audio stream.
@@ -138,7 +191,10 @@ struct RichPicture : BoundPayload<RichPicture, InstructionPayload> {
     Optional<std::shared_ptr<AudioPlayer::Stream>> bg_stream;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("image", image);
+        v.field("bg_stream", bg_stream);
+    }
 };
 
 // "Template.Stations", an instruction: a list of stations.
@@ -149,7 +205,11 @@ struct Stations : BoundPayload<Stations, InstructionPayload> {
     Optional<std::string> title;  // plain text, not a title object
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("items", items);
+        v.field("skill_icon", skill_icon);
+        v.field("title", title);
+    }
 };
 
 }  // namespace yelm::Template

@@ -3,8 +3,11 @@
 
 #include <string>
 
-#include "yelm/spec/Template/TemplatePayloads.h"
+#include "yelm/spec/Template/MediaCards.h"
+#include "yelm/spec/Template/MusicCards.h"
 #include "yelm/spec/Template/TemplateTesting.h"
+#include "yelm/spec/Template/WeatherCards.h"
+#include "yelm/spec/Template/WeatherV2.h"
 
 namespace yelm::Template {
 namespace {

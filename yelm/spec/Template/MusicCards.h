@@ -20,8 +20,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in MusicCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(MusicQueryType, musicQueryType, "SONG_SEARCH", "SONG_RECOMMENDATION", "TAG_SEARCH", "ARTIST_SEARCH",
@@ -41,7 +39,11 @@ struct AudioProvider : BoundPayload<AudioProvider> {
     Optional<std::shared_ptr<Launcher>> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("logo", logo);
+        v.field("launcher", launcher);
+    }
 };
 
 // One song.
@@ -63,7 +65,22 @@ struct AudioInfo : BoundPayload<AudioInfo> {
     Optional<bool> payment;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("audio_id", audio_id);
+        v.field("audio_name", audio_name);
+        v.field("artist_name", artist_name);
+        v.field("artist_id", artist_id);
+        v.field("album_name", album_name);
+        v.field("album_id", album_id);
+        v.field("cover", cover);
+        v.field("lyric_url", lyric_url);
+        v.field("launcher", launcher);
+        v.field("controls", controls);
+        v.field("is_vip", is_vip);
+        v.field("is_original", is_original);
+        v.field("entity_info", entity_info);
+        v.field("payment", payment);
+    }
 };
 
 // The songs of one provider.
@@ -76,7 +93,13 @@ struct MusicEntity : BoundPayload<MusicEntity> {
     std::shared_ptr<Image> skill_icon;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("provider", provider);
+        v.field("auto_play_len", auto_play_len);
+        v.field("audio_items", audio_items);
+        v.field("app", app);
+        v.field("skill_icon", skill_icon);
+    }
 };
 
 // "Template.Music", an instruction: the music card.
@@ -92,7 +115,16 @@ struct Music : BoundPayload<Music, InstructionPayload> {
     Optional<std::shared_ptr<Common::MultiExecutionSequences>> secondaries;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("group", group);
+        v.field("launcher", launcher);
+        v.field("loop_mode", loop_mode);
+        v.field("title", title);
+        v.field("background", background);
+        v.field("query_type", query_type);
+        v.field("display", display);
+        v.field("secondaries", secondaries);
+    }
 };
 
 // The provider of an item to play.
@@ -102,7 +134,10 @@ struct PlayInfoItemProvider : BoundPayload<PlayInfoItemProvider> {
     Optional<std::shared_ptr<Image>> logo;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("logo", logo);
+    }
 };
 
 // One item to play.
@@ -124,7 +159,22 @@ struct PlayInfoItem : BoundPayload<PlayInfoItem> {
     Optional<bool> payment;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("audio_id", audio_id);
+        v.field("controls", controls);
+        v.field("title", title);
+        v.field("duration_in_ms", duration_in_ms);
+        v.field("cover", cover);
+        v.field("provider", provider);
+        v.field("text", text);
+        v.field("audio_type", audio_type);
+        v.field("lyric_uri", lyric_uri);
+        v.field("mv_id", mv_id);
+        v.field("launcher", launcher);
+        v.field("mv_stream", mv_stream);
+        v.field("is_vip", is_vip);
+        v.field("payment", payment);
+    }
 };
 
 // When the card goes away.
@@ -134,7 +184,10 @@ struct DisplayControl : BoundPayload<DisplayControl> {
     Optional<DisplayControlType> type;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("duration", duration);
+        v.field("type", type);
+    }
 };
 
 // "Template.PlayInfo", an instruction: the play-info card.
@@ -152,7 +205,18 @@ struct PlayInfo : BoundPayload<PlayInfo, InstructionPayload> {
     Optional<std::string> cp;  // content provider, as text
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("items", items);
+        v.field("skill_icon", skill_icon);
+        v.field("display_control", display_control);
+        v.field("launcher", launcher);
+        v.field("display_type", display_type);
+        v.field("play_behavior", play_behavior);
+        v.field("type", type);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("cp", cp);
+    }
 };
 
 }  // namespace yelm::Template

@@ -14,8 +14,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in PanelCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(SwitchPanelType, switchPanelType, "UNKNOWN", "DEFAULT", "COUNTDOWN")
@@ -36,7 +34,17 @@ struct SwitchPanel : BoundPayload<SwitchPanel, InstructionPayload> {
     Optional<std::string> number_title;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("skill_icon", skill_icon);
+        v.field("launcher", launcher);
+        v.field("status", status);
+        v.field("type", type);
+        v.field("target", target);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("number_title", number_title);
+    }
 };
 
 // One switch.
@@ -49,7 +57,13 @@ struct SwitchItem : BoundPayload<SwitchItem> {
     Optional<std::string> number_title;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("status", status);
+        v.field("target", target);
+        v.field("launcher", launcher);
+        v.field("number_title", number_title);
+    }
 };
 
 // "Template.SwitchPanelList", an instruction: several switches.
@@ -64,7 +78,15 @@ struct SwitchPanelList : BoundPayload<SwitchPanelList, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("titles", titles);
+        v.field("skill_icon", skill_icon);
+        v.field("launcher", launcher);
+        v.field("type", type);
+        v.field("items", items);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 // A smart device.
@@ -75,7 +97,11 @@ struct DeviceInfoV1 : BoundPayload<DeviceInfoV1> {
     Optional<std::string> room;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("device_id", device_id);
+        v.field("category", category);
+        v.field("room", room);
+    }
 };
 
 // One device entry.
@@ -87,7 +113,12 @@ struct DeviceItem : BoundPayload<DeviceItem> {
     Optional<std::shared_ptr<Launcher>> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("info", info);
+        v.field("images", images);
+        v.field("launcher", launcher);
+    }
 };
 
 // "Template.DeviceList", an instruction: a list of smart devices.
@@ -100,7 +131,13 @@ struct DeviceList : BoundPayload<DeviceList, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("items", items);
+        v.field("skill_icon", skill_icon);
+        v.field("show_index", show_index);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 // The title of a table card.
@@ -110,7 +147,10 @@ struct TableTitle : BoundPayload<TableTitle> {
     Optional<std::shared_ptr<Image>> image;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("image", image);
+    }
 };
 
 // The alignment of a column.
@@ -120,7 +160,10 @@ struct Align : BoundPayload<Align> {
     Optional<std::string> v_align;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("h_align", h_align);
+        v.field("v_align", v_align);
+    }
 };
 
 // The layout of a column.
@@ -129,7 +172,9 @@ struct TableAttribute : BoundPayload<TableAttribute> {
     Optional<std::shared_ptr<Align>> align;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("align", align);
+    }
 };
 
 // One column header.
@@ -139,7 +184,10 @@ struct TableHeader : BoundPayload<TableHeader> {
     Optional<std::shared_ptr<TableAttribute>> attributes;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("attributes", attributes);
+    }
 };
 
 // One cell.
@@ -149,7 +197,10 @@ struct TableCell : BoundPayload<TableCell> {
     Optional<std::shared_ptr<Image>> image;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("image", image);
+    }
 };
 
 // One table.
@@ -159,7 +210,10 @@ struct TableData : BoundPayload<TableData> {
     std::vector<std::vector<std::shared_ptr<TableCell>>> data;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("headers", headers);
+        v.field("data", data);
+    }
 };
 
 // "Template.Table", an instruction: a table card.
@@ -173,7 +227,14 @@ struct Table : BoundPayload<Table, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("values", values);
+        v.field("skill_icon", skill_icon);
+        v.field("type", type);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 }  // namespace yelm::Template

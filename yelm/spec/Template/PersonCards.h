@@ -11,8 +11,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Video/VideoTypes.h"
 
-// The field lists are defined in PersonCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(HitLevel, hitLevel, "ACCURATE", "FALLBACK_OPT_INTENTION", "FALLBACK_FUZZY", "FALLBACK_LESS_SLOT",
@@ -27,7 +25,12 @@ struct Cineaste : BoundPayload<Cineaste> {
     Optional<std::string> meta_id;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("id", id);
+        v.field("avatar", avatar);
+        v.field("meta_id", meta_id);
+    }
 };
 
 // A candidate with its search tags.
@@ -37,7 +40,10 @@ struct CineasteWithTag : BoundPayload<CineasteWithTag> {
     std::vector<std::shared_ptr<Video::VideoSearchTags>> tags;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("cineaste", cineaste);
+        v.field("tags", tags);
+    }
 };
 
 // "Template.PersonDisambiguation", an instruction: candidates for an ambiguous name.
@@ -47,7 +53,10 @@ struct PersonDisambiguation : BoundPayload<PersonDisambiguation, InstructionPayl
     std::vector<std::shared_ptr<CineasteWithTag>> candidates;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("hits", hits);
+        v.field("candidates", candidates);
+    }
 };
 
 // "Template.PersonSearchList", an instruction: a search result list.
@@ -58,7 +67,11 @@ struct PersonSearchList : BoundPayload<PersonSearchList, InstructionPayload> {
     std::vector<std::shared_ptr<Cineaste>> cineastes;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("hit_level", hit_level);
+        v.field("hits", hits);
+        v.field("cineastes", cineastes);
+    }
 };
 
 // "Template.PersonDetail", an instruction: one person's details.
@@ -67,7 +80,9 @@ struct PersonDetail : BoundPayload<PersonDetail, InstructionPayload> {
     std::shared_ptr<Cineaste> cineaste;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("cineaste", cineaste);
+    }
 };
 
 }  // namespace yelm::Template

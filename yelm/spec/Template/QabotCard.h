@@ -14,8 +14,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in QabotCard.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 YELM_ENUM(QabotType, qabotType, "WIKI", "PARAGRAPH")
@@ -32,7 +30,14 @@ struct VideoSource : BoundPayload<VideoSource> {
     Optional<std::string> md5;  // MD5 digest, as text
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("id", id);
+        v.field("width_in_pixel", width_in_pixel);
+        v.field("height_in_pixel", height_in_pixel);
+        v.field("authentication", authentication);
+        v.field("token", token);
+        v.field("md5", md5);
+    }
 };
 
 // A video shown as a still picture.
@@ -45,7 +50,13 @@ struct VideoSnapshot : BoundPayload<VideoSnapshot> {
     Optional<std::shared_ptr<VideoSource>> source;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("cover", cover);
+        v.field("title", title);
+        v.field("pause_icon", pause_icon);
+        v.field("launcher", launcher);
+        v.field("source", source);
+    }
 };
 
 // Images that open a target when touched.
@@ -55,7 +66,10 @@ struct ClickAlbum : BoundPayload<ClickAlbum> {
     Optional<std::shared_ptr<Launcher>> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("images", images);
+        v.field("launcher", launcher);
+    }
 };
 
 // One paragraph.
@@ -66,7 +80,11 @@ struct QabotParagraph : BoundPayload<QabotParagraph> {
     Optional<std::shared_ptr<Image>> image;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("content", content);
+        v.field("image", image);
+    }
 };
 
 // The paragraph block of the answer.
@@ -78,7 +96,12 @@ struct QabotParagraphs : BoundPayload<QabotParagraphs> {
     Optional<std::string> tail;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("type", type);
+        v.field("paragraphs", paragraphs);
+        v.field("head", head);
+        v.field("tail", tail);
+    }
 };
 
 // "Template.Qabot", an instruction: the question-and-answer card.
@@ -97,7 +120,19 @@ struct Qabot : BoundPayload<Qabot, InstructionPayload> {
     Optional<DisplayMode> image_type;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("type", type);
+        v.field("title", title);
+        v.field("videoSnapshot", videoSnapshot);
+        v.field("images", images);
+        v.field("launcher", launcher);
+        v.field("paragraphs", paragraphs);
+        v.field("abstracts", abstracts);
+        v.field("text", text);
+        v.field("skill_icon", skill_icon);
+        v.field("display", display);
+        v.field("image_type", image_type);
+    }
 };
 
 }  // namespace yelm::Template

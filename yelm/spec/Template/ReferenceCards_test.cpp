@@ -3,7 +3,11 @@
 
 #include <string>
 
-#include "yelm/spec/Template/TemplatePayloads.h"
+#include "yelm/spec/Template/DisplayCommon.h"
+#include "yelm/spec/Template/KnowledgeCards.h"
+#include "yelm/spec/Template/LanguageCards.h"
+#include "yelm/spec/Template/PersonCards.h"
+#include "yelm/spec/Template/QabotCard.h"
 #include "yelm/spec/Template/TemplateTesting.h"
 
 namespace yelm::Template {

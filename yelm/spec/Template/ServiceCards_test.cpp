@@ -3,8 +3,13 @@
 
 #include <string>
 
-#include "yelm/spec/Template/TemplatePayloads.h"
+#include "yelm/spec/Template/AssistantCards.h"
+#include "yelm/spec/Template/Image.h"
+#include "yelm/spec/Template/LifeServiceCards.h"
+#include "yelm/spec/Template/PanelCards.h"
+#include "yelm/spec/Template/SportsCards.h"
 #include "yelm/spec/Template/TemplateTesting.h"
+#include "yelm/spec/Template/Title.h"
 
 namespace yelm::Template {
 namespace {

@@ -16,8 +16,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in SportsCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 // One team.
@@ -30,7 +28,13 @@ struct Team : BoundPayload<Team> {
     Optional<std::shared_ptr<Launcher>> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("logo", logo);
+        v.field("aux_image", aux_image);
+        v.field("home", home);
+        v.field("launcher", launcher);
+    }
 };
 
 // The two teams of a match and its state.
@@ -43,7 +47,13 @@ struct MatchSchedule : BoundPayload<MatchSchedule> {
     Optional<std::shared_ptr<Launcher>> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("team1", team1);
+        v.field("team2", team2);
+        v.field("status", status);
+        v.field("score", score);
+        v.field("launcher", launcher);
+    }
 };
 
 // Predicted outcome rates of a match.
@@ -54,7 +64,11 @@ struct PredictRate : BoundPayload<PredictRate> {
     Optional<double> draw;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("home_win", home_win);
+        v.field("away_win", away_win);
+        v.field("draw", draw);
+    }
 };
 
 // One match.
@@ -67,7 +81,13 @@ struct Match : BoundPayload<Match> {
     Optional<std::shared_ptr<PredictRate>> predict_rate;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("title", title);
+        v.field("schedule", schedule);
+        v.field("button_link", button_link);
+        v.field("more_link", more_link);
+        v.field("predict_rate", predict_rate);
+    }
 };
 
 // "Template.MatchUp", an instruction: a list of matches.
@@ -79,7 +99,12 @@ struct MatchUp : BoundPayload<MatchUp, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("data", data);
+        v.field("skill_icon", skill_icon);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 // The player's facts.
@@ -91,7 +116,12 @@ struct Player : BoundPayload<Player> {
     Optional<std::shared_ptr<Launcher>> launcher;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("name", name);
+        v.field("introduction", introduction);
+        v.field("photo", photo);
+        v.field("launcher", launcher);
+    }
 };
 
 // "Template.PlayerRecord", an instruction: one player's record.
@@ -105,7 +135,14 @@ struct PlayerRecord : BoundPayload<PlayerRecord, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("player", player);
+        v.field("data", data);
+        v.field("skill_icon", skill_icon);
+        v.field("recent_match", recent_match);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 }  // namespace yelm::Template

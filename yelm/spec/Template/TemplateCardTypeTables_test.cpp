@@ -3,8 +3,24 @@
 // fields only.
 #include <gtest/gtest.h>
 
-#include "yelm/spec/Template/TemplatePayloads.h"
+#include "yelm/spec/Template/ApplicationCards.h"
+#include "yelm/spec/Template/AssistantCards.h"
+#include "yelm/spec/Template/ButtonCards.h"
+#include "yelm/spec/Template/DisplayControlCards.h"
+#include "yelm/spec/Template/GeneralCards.h"
+#include "yelm/spec/Template/H5Cards.h"
+#include "yelm/spec/Template/KnowledgeCards.h"
+#include "yelm/spec/Template/LanguageCards.h"
+#include "yelm/spec/Template/LifeServiceCards.h"
+#include "yelm/spec/Template/ListCards.h"
+#include "yelm/spec/Template/MediaCards.h"
+#include "yelm/spec/Template/MusicCards.h"
+#include "yelm/spec/Template/PanelCards.h"
+#include "yelm/spec/Template/PersonCards.h"
+#include "yelm/spec/Template/QabotCard.h"
+#include "yelm/spec/Template/SportsCards.h"
 #include "yelm/spec/Template/TemplateTesting.h"
+#include "yelm/spec/Template/WeatherCards.h"
 
 namespace yelm::Template {
 namespace {

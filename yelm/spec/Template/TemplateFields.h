@@ -1,11 +1,10 @@
-// The field lists of the cards and of their nested types are defined in the .cpp of their group and compiled
-// there once, for both visitors; their headers only declare them. So the registry file that creates the
-// cards, and a namespace that embeds one of these types, do not instantiate the whole tree of nested readers
-// again. (The small shared value types, Image, Launcher and the like, keep their lists in their headers.)
+// For a field list kept out of its header: the full-screen weather fragments hold a Template::WeatherItem,
+// whose header theirs must not include, so their list is defined in their .cpp, after both headers, and
+// instantiated there for both visitors. Every Template class keeps its list in its header.
 //
 //     template <class V>
-//     void Lists::fields(V& v) { ... }
-//     YELM_TEMPLATE_FIELDS(Lists);
+//     void WeatherFragmentData::fields(V& v) { ... }
+//     YELM_TEMPLATE_FIELDS(WeatherFragmentData);
 #pragma once
 
 #include "yelm/spec/FieldBinding.h"

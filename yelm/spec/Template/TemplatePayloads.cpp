@@ -1,20 +1,17 @@
-#include "yelm/spec/Template/TemplatePayloads.h"
-
-#include "yelm/spec/PayloadRows.h"
+#include "yelm/spec/Template/TemplateNamespace.h"
 
 namespace yelm::Template {
 
+// Names are unique across the groups, so asking them in turn finds what one catalogue-ordered list would.
 bool createPayloadByName(const std::string& name, std::shared_ptr<Payload>& out) {
-    return PayloadRows<AIShortcut, AdjustProgress, Alarm, AncientPoem, Application, Attachment, BuslineInfo,
-                       Calculator, ConfirmCancelBox, CourseSchedule, Details, DeviceList, DynamicDialogFlow,
-                       ForeignDictionary, General, General2, H5Page, H5RefreshCard, Help, ImageCard,
-                       Knowledge, KnowledgeInfo, Lists, MatchUp, Memo, Menstruation, Message, Music,
-                       OralExamination, PersonDetail, PersonDisambiguation, PersonSearchList, PlayInfo,
-                       PlayTTS, PlayerRecord, Qabot, QabotLists, Query, ResolveWords, RestrictDriving,
-                       RichPicture, Scenes, SetDisplayProperty, ShopRecommendation, ShowOneCard, SingleButton,
-                       SmartHotels, Stations, Stock, SwitchPanel, SwitchPanelList, Table, Time, ToDo, Toast,
-                       TouchBar, Translation, Videos, Weather, WeatherV2, WikiEvent, WordsInfo>::create(name,
-                                                                                                        out);
+    return createApplicationCards(name, out) || createAssistantCards(name, out) ||
+           createButtonCards(name, out) || createDisplayControlCards(name, out) ||
+           createGeneralCards(name, out) || createH5Cards(name, out) || createKnowledgeCards(name, out) ||
+           createLanguageCards(name, out) || createLifeServiceCards(name, out) ||
+           createListCards(name, out) || createMediaCards(name, out) || createMusicCards(name, out) ||
+           createPanelCards(name, out) || createPersonCards(name, out) || createQabotCard(name, out) ||
+           createSportsCards(name, out) || createWeatherCards(name, out) || createWeatherV2(name, out) ||
+           createWikiEvent(name, out);
 }
 
 }  // namespace yelm::Template

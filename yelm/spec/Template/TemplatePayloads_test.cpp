@@ -7,8 +7,27 @@
 #include <memory>
 #include <string>
 
-#include "yelm/spec/Template/TemplatePayloads.h"
+#include "yelm/spec/Template/ApplicationCards.h"
+#include "yelm/spec/Template/AssistantCards.h"
+#include "yelm/spec/Template/ButtonCards.h"
+#include "yelm/spec/Template/CustomBackground.h"
+#include "yelm/spec/Template/DisplayCommon.h"
+#include "yelm/spec/Template/DisplayControlCards.h"
+#include "yelm/spec/Template/GeneralCards.h"
+#include "yelm/spec/Template/H5Cards.h"
+#include "yelm/spec/Template/KnowledgeCards.h"
+#include "yelm/spec/Template/LanguageCards.h"
+#include "yelm/spec/Template/LifeServiceCards.h"
+#include "yelm/spec/Template/ListCards.h"
+#include "yelm/spec/Template/MediaCards.h"
+#include "yelm/spec/Template/MusicCards.h"
+#include "yelm/spec/Template/PanelCards.h"
+#include "yelm/spec/Template/PersonCards.h"
+#include "yelm/spec/Template/QabotCard.h"
+#include "yelm/spec/Template/Task.h"
+#include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/TemplateTesting.h"
+#include "yelm/spec/Template/WikiEvent.h"
 
 namespace yelm::Template {
 namespace {

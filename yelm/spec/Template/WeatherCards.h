@@ -13,8 +13,6 @@
 #include "yelm/spec/Template/Launcher.h"
 #include "yelm/spec/Template/TemplateNamespace.h"
 
-// The field lists are defined in WeatherCards.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 // Weather condition codes.
@@ -25,7 +23,11 @@ struct WeatherCode : BoundPayload<WeatherCode> {
     Optional<std::string> to;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("current", current);
+        v.field("from", from);
+        v.field("to", to);
+    }
 };
 
 // A described value of the wind with its course over the period: the direction and the speed are two
@@ -39,7 +41,12 @@ struct WeatherWindValue : BoundPayload<Self> {
     Optional<std::string> to;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("text", text);
+        v.field("current", current);
+        v.field("from", from);
+        v.field("to", to);
+    }
 };
 
 struct WeatherWindDirection : WeatherWindValue<WeatherWindDirection> {};
@@ -52,7 +59,10 @@ struct WeatherWind : BoundPayload<WeatherWind> {
     Optional<std::shared_ptr<WeatherWindSpeed>> speed;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("direction", direction);
+        v.field("speed", speed);
+    }
 };
 
 // The weather of one date at one place.
@@ -69,7 +79,17 @@ struct WeatherItem : BoundPayload<WeatherItem> {
     Optional<std::shared_ptr<WeatherWind>> wind;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("date", date);
+        v.field("aqi", aqi);
+        v.field("location", location);
+        v.field("current_temperature", current_temperature);
+        v.field("high_temperature", high_temperature);
+        v.field("low_temperature", low_temperature);
+        v.field("icon", icon);
+        v.field("weather_code", weather_code);
+        v.field("wind", wind);
+    }
 };
 
 // "Template.Weather", an instruction: a weather card with a list of weather items.
@@ -82,7 +102,13 @@ struct Weather : BoundPayload<Weather, InstructionPayload> {
     Optional<std::shared_ptr<DisplayCommon>> display;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("weather", weather);
+        v.field("skill_icon", skill_icon);
+        v.field("launcher", launcher);
+        v.field("background", background);
+        v.field("display", display);
+    }
 };
 
 }  // namespace yelm::Template

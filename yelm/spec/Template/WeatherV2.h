@@ -13,8 +13,6 @@
 #include "yelm/spec/Template/TemplateNamespace.h"
 #include "yelm/spec/Template/Title.h"
 
-// The field lists are defined in WeatherV2.cpp (TemplateFields.h says why).
-
 namespace yelm::Template {
 
 // "Template.WeatherV2", an instruction: a weather card built from full-screen weather fragments.
@@ -29,7 +27,15 @@ struct WeatherV2 : BoundPayload<WeatherV2, InstructionPayload> {
     Optional<bool> daylight;
 
     template <class V>
-    void fields(V& v);
+    void fields(V& v) {
+        v.field("location", location);
+        v.field("weather", weather);
+        v.field("skill_icon", skill_icon);
+        v.field("launcher", launcher);
+        v.field("background", background);
+        v.field("display", display);
+        v.field("daylight", daylight);
+    }
 };
 
 }  // namespace yelm::Template
