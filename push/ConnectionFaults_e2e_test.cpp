@@ -384,6 +384,7 @@ TEST_F(ConnectionFaults, AFailedFirstOpenIsRetriedUntilTheCloudRecovers) {
         }
         EXPECT_FALSE(SignIn()) << "the start keeps its failure";
         Json::Value last;
+        int64_t retriesFrom = 0;  // the next accepted upgrade is looked for after this event
         if (c.refusals > 0) {
             Json::Value refused = Match("upgrade");
             refused["answer.status"] = 503;
@@ -393,6 +394,7 @@ TEST_F(ConnectionFaults, AFailedFirstOpenIsRetriedUntilTheCloudRecovers) {
                 ASSERT_FALSE(last.isNull()) << i;
                 at = last["seq"].asInt64();
             }
+            retriesFrom = at;
         } else {
             Json::Value useless = mCloud->waitFor(Accepted(), since, kWait);
             ASSERT_FALSE(useless.isNull());
@@ -402,8 +404,10 @@ TEST_F(ConnectionFaults, AFailedFirstOpenIsRetriedUntilTheCloudRecovers) {
             ASSERT_FALSE(last.isNull()) << "the useless connection is dropped";
             EXPECT_LE(Between(useless, last), kConnectTimeoutSeconds + 2.0);
             ASSERT_TRUE(mCloud->reset());
+            // The cloud may log the next upgrade before it notices the dropped connection's end.
+            retriesFrom = useless["seq"].asInt64();
         }
-        Json::Value accepted = mCloud->waitFor(Accepted(), last["seq"].asInt64(), kWait);
+        Json::Value accepted = mCloud->waitFor(Accepted(), retriesFrom, kWait);
         ASSERT_FALSE(accepted.isNull()) << "no attempt after the start gave up";
         EXPECT_LE(Between(last, accepted), kMaxWaitSeconds + 1.5);
         ASSERT_FALSE(WaitUsable(last["seq"].asInt64()).isNull());
