@@ -1,7 +1,6 @@
 #include "Sources/IPCAsync.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
 #include <map>
 #include <stdexcept>
@@ -87,18 +86,17 @@ class TrackedChannel : public IPCAsync {
     std::shared_ptr<GuardedState<bool>> mFreed;
 };
 
-// A running channel on one end of a real SEQPACKET socket pair; the test plays the peer on the other end.
+// A running channel on one end of a real pipe; the test plays the peer on the other end.
 class IPCAsyncTest : public ::testing::Test {
   protected:
     void SetUp() override { MakeChannel(); }
     // A fresh, not yet started channel and peer.
     void MakeChannel() {
-        int sv[2];
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
-        mPeer = std::make_unique<platform::MsgSocket>(sv[1]);
+        std::unique_ptr<platform::MsgSocket> own;
+        ASSERT_TRUE(testing_support::MakePipePair(own, mPeer));
         mFreed = std::make_shared<GuardedState<bool>>();
         mChannel = std::make_shared<TrackedChannel>(mFreed);
-        mChannel->SetPipe(std::make_unique<platform::MsgSocket>(sv[0]));
+        mChannel->SetPipe(std::move(own));
         mChannel->SetHandler(&mHandler);
         mChannel->SetObserver(&mObserver);
     }

@@ -1,7 +1,11 @@
 #include "platform/debug_out.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <errno.h>
 #include <unistd.h>
+#endif
 
 #include <mutex>
 
@@ -19,7 +23,19 @@ DebugOutputState& State() {
     return *state;
 }
 
-void WriteAll(int fd, const std::string& text) {
+#ifdef _WIN32
+// The debugger's channel; the text is UTF-8.
+void WriteLine(const std::string& text) {
+    const int chars = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(chars > 0 ? chars : 0), L'\0');
+    if (chars > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), chars);
+    }
+    OutputDebugStringW(wide.c_str());
+}
+#else
+void WriteLine(const std::string& text) {
+    const int fd = STDERR_FILENO;
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -32,6 +48,7 @@ void WriteAll(int fd, const std::string& text) {
         done += static_cast<size_t>(n);
     }
 }
+#endif
 
 }  // namespace
 
@@ -46,7 +63,7 @@ void DebugOutput(std::string_view line) {
         state.sink(text);
         return;
     }
-    WriteAll(STDERR_FILENO, text);
+    WriteLine(text);
 }
 
 void SetDebugOutputSink(std::function<void(const std::string&)> sink) {
