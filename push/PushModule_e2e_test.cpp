@@ -3,15 +3,21 @@
 //
 // The test binary lives in a directory of its own: the module reads orvane-push.json and config.json beside
 // the host executable, which here is this test.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <poll.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <tlhelp32.h>
+#else
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -33,6 +39,32 @@ constexpr std::chrono::seconds kStartWait{60};
 constexpr std::chrono::seconds kFrameWait{20};
 constexpr char kPushPipe[] = "C18BBFA5-2E51-4C8B-8421-D1F43620389E_OrvanePush";
 
+#ifdef _WIN32
+int ThreadCount() {
+    int count = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) {
+            ++count;
+        }
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+void SetVariable(const char* name, const std::string& value) {
+    _putenv_s(name, value.c_str());
+}
+#else
+void SetVariable(const char* name, const std::string& value) {
+    setenv(name, value.c_str(), 1);
+}
+
 int ThreadCount() {
     int count = 0;
     if (DIR* dir = opendir("/proc/self/task")) {
@@ -45,6 +77,7 @@ int ThreadCount() {
     }
     return count;
 }
+#endif
 
 // Waits, with a deadline, for a state that no callback announces (a thread count, a flag).
 template <class P>
@@ -79,7 +112,8 @@ struct PushFields {
 class PushClient {
   public:
     bool Connect(std::chrono::milliseconds timeout) {
-        const std::string path = std::string(getenv("ORVANE_PIPE_DIR")) + "/" + kPushPipe;
+        const std::string name = std::string("\\\\.\\pipe\\") + kPushPipe;
+        const std::string path = platform::PipePathFromName(std::wstring(name.begin(), name.end()));
         return WaitUntil(
             [&] {
                 return platform::ConnectPipe(path, platform::kPipeBusyWaitMs, mSocket) ==
@@ -96,8 +130,7 @@ class PushClient {
                mSocket->Send(hello.data(), hello.size()) == 0;
     }
     bool NextPush(PushFields& out, std::chrono::milliseconds timeout) {
-        pollfd p{mSocket->Fd(), POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(timeout.count())) != 1) {
+        if (!mSocket->WaitReadable(static_cast<int>(timeout.count()))) {
             return false;
         }
         std::vector<uint8_t> message;
@@ -118,9 +151,17 @@ class PushClient {
     std::unique_ptr<platform::MsgSocket> mSocket;
 };
 
-class PushModuleEndToEnd : public ::testing::Test {
+// The connection mode the engine settles on: "ws" (plain ws with transport encryption) when both probes pass,
+// "wss" when the plain probe is refused (a hijacked network).
+class PushModuleEndToEnd : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        // Pipe names are global on Windows; the work directory is a fresh one.
+        const std::string unique = std::to_string(GetCurrentProcessId());
+        mWorkDir = (std::filesystem::temp_directory_path() / ("orvane-e2e-work-" + unique)).string();
+        std::filesystem::create_directories(mWorkDir);
+#else
         char pipes[] = "/tmp/orvane-e2e-pipes-XXXXXX";
         char work[] = "/tmp/orvane-e2e-work-XXXXXX";
         ASSERT_NE(mkdtemp(pipes), nullptr);
@@ -128,15 +169,19 @@ class PushModuleEndToEnd : public ::testing::Test {
         mPipeDir = pipes;
         mWorkDir = work;
         chmod(mPipeDir.c_str(), 0755);
-        setenv("ORVANE_PIPE_DIR", mPipeDir.c_str(), 1);
+        SetVariable("ORVANE_PIPE_DIR", mPipeDir);
+#endif
         // No active session: a push that finds no client launches nothing.
         std::ofstream(mWorkDir + "/sessions.json") << "[]";
-        setenv("ORVANE_SESSIONS_FILE", (mWorkDir + "/sessions.json").c_str(), 1);
-        ASSERT_EQ(chdir(mWorkDir.c_str()), 0);  // data.json goes here
+        SetVariable("ORVANE_SESSIONS_FILE", mWorkDir + "/sessions.json");
+        std::filesystem::current_path(mWorkDir);  // data.json goes here
 
         std::string error;
         mCloud = TestCloud::start({}, &error);
         ASSERT_TRUE(mCloud) << error;
+        if (GetParam() == "wss") {
+            ASSERT_TRUE(mCloud->queueUpgrade(TestCloud::refusal(403), 100, "ws", "probe"));
+        }
         mHostDir = platform::GetHostDirectory();
         ASSERT_TRUE(mCloud->installSettings(mHostDir, &error)) << error;
         std::ofstream(mHostDir + "/config.json") << R"({"env": "production", "log": false})";
@@ -227,12 +272,17 @@ class PushModuleEndToEnd : public ::testing::Test {
     std::shared_ptr<GuardedState<int>> mStarts = std::make_shared<GuardedState<int>>();
 };
 
-TEST_F(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEverything) {
+TEST_P(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEverything) {
     Init();
     EXPECT_FALSE(IsPushEngineStarted());
     TryReloadEngine(true);
     ASSERT_TRUE(WaitStarts(1)) << "the engine did not start";
     EXPECT_TRUE(IsPushEngineStarted());
+    Json::Value longAccess;
+    longAccess["type"] = "upgrade";
+    longAccess["path"] = "/speech/v1.0/longaccess";
+    longAccess["mode"] = GetParam();
+    EXPECT_FALSE(mCloud->waitFor(longAccess, 0, kFrameWait).isNull()) << "no long connection in that mode";
 
     PushClient client;
     ASSERT_TRUE(client.Connect(std::chrono::seconds(10)));
@@ -270,5 +320,8 @@ TEST_F(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEveryth
         << ThreadCount() << " threads, " << afterFirstCycle << " before the second cycle";
     EXPECT_TRUE(IsPushEngineStarted()) << "the flag is left as it is";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, PushModuleEndToEnd, ::testing::Values("ws", "wss"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
