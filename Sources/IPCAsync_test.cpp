@@ -1,8 +1,8 @@
 #include "Sources/IPCAsync.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -95,18 +95,17 @@ class TrackedChannel : public IPCAsync {
     std::shared_ptr<GuardedState<bool>> mFreed;
 };
 
-// A running channel on one end of a real SEQPACKET socket pair; the test plays the peer on the other end.
+// A running channel on one end of a real pipe; the test plays the peer on the other end.
 class IPCAsyncTest : public ::testing::Test {
   protected:
     void SetUp() override { MakeChannel(); }
     // A fresh, not yet started channel and peer.
     void MakeChannel() {
-        int sv[2];
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
-        mPeer = std::make_unique<platform::MsgSocket>(sv[1]);
+        std::unique_ptr<platform::MsgSocket> own;
+        ASSERT_TRUE(testing_support::MakePipePair(own, mPeer));
         mFreed = std::make_shared<GuardedState<bool>>();
         mChannel = std::make_shared<TrackedChannel>(mFreed);
-        mChannel->SetPipe(std::make_unique<platform::MsgSocket>(sv[0]));
+        mChannel->SetPipe(std::move(own));
         mChannel->SetHandler(&mHandler);
         mChannel->SetObserver(&mObserver);
     }
@@ -348,23 +347,32 @@ TEST(PipeFrameTest, SplitFrameCutsOnlyDataFramesThatDoNotFit) {
 }
 
 TEST(PipeFrameTest, ReceiveFrameJoinsPiecesAndDropsWhatIsTooLong) {
-    int sv[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv), 0);
-    platform::MsgSocket writer(sv[0]);
-    platform::MsgSocket reader(sv[1]);
+    std::unique_ptr<platform::MsgSocket> writerEnd;
+    std::unique_ptr<platform::MsgSocket> readerEnd;
+    ASSERT_TRUE(testing_support::MakePipePair(writerEnd, readerEnd));
+    platform::MsgSocket& writer = *writerEnd;
+    platform::MsgSocket& reader = *readerEnd;
     const std::vector<std::string> messages = {
         std::string{0, 1, 0, 0} + "abc",  // pieces of one frame, too long for a limit of 8
         std::string(4, '\0') + "def",    std::string{1, 0, 1, 0} + "n",  // a name frame
         std::string{0, 1, 0, 0} + "ab",  std::string(4, '\0') + "cd",    // one frame of 8 bytes
     };
-    for (const std::string& m : messages) {
-        ASSERT_EQ(writer.Send(m.data(), m.size()), 0u);
-    }
+    // From a thread of its own: a pipe may hold no message until it is read (a named pipe under Wine).
+    std::atomic<int> sent{0};
+    std::thread sender([&] {
+        for (const std::string& m : messages) {
+            if (writer.Send(m.data(), m.size()) == 0) {
+                ++sent;
+            }
+        }
+    });
     std::vector<uint8_t> frame;
-    ASSERT_EQ(ReceiveFrame(reader, frame, 8), 0u);
+    EXPECT_EQ(ReceiveFrame(reader, frame, 8), 0u);
     EXPECT_EQ(AsText(frame), (std::string{1, 0, 1, 0} + "n"));
-    ASSERT_EQ(ReceiveFrame(reader, frame, 8), 0u);
+    EXPECT_EQ(ReceiveFrame(reader, frame, 8), 0u);
     EXPECT_EQ(AsText(frame), std::string(4, '\0') + "abcd");
+    sender.join();
+    EXPECT_EQ(sent.load(), static_cast<int>(messages.size()));
     writer.Shutdown();
     EXPECT_NE(ReceiveFrame(reader, frame, 8), 0u);
 }

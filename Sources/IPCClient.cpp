@@ -212,11 +212,20 @@ std::shared_ptr<IPCClient> ClientPipeConnector::TryConnect() {
     const bool refused = server && !platform::TrustPipeServer(*server);
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (refused && mRefusedUid != server->uid) {
+#ifdef _WIN32
+        const std::string user = server ? server->sid : std::string();
+        if (refused && mRefusedServer != user) {
+            IPCPrint("pipe %s: server user %s is neither LocalSystem nor this process's user, not trusted\n",
+                     mPrintableName.c_str(), user.c_str());
+        }
+#else
+        const std::string user = server ? std::to_string(server->uid) : std::string();
+        if (refused && mRefusedServer != user) {
             IPCPrint("pipe %s: server uid %u is neither root nor %u, not trusted\n", mPrintableName.c_str(),
                      static_cast<unsigned>(server->uid), static_cast<unsigned>(geteuid()));
         }
-        mRefusedUid = refused ? std::optional<uid_t>(server->uid) : std::nullopt;
+#endif
+        mRefusedServer = refused ? std::optional<std::string>(user) : std::nullopt;
     }
     if (result == platform::ConnectResult::kAbsent || result == platform::ConnectResult::kBusy) {
         IPCPrint("WaitNamedPipe:%s  error\n", mPrintableName.c_str());

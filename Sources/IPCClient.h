@@ -145,7 +145,7 @@ class ClientPipeConnector {
     bool mConnecting = false;                         // GUARDED_BY(mMutex)
     bool mStop = false;                               // GUARDED_BY(mMutex)
     std::list<ConnectThreadSlot> mThreads;            // GUARDED_BY(mMutex)
-    // The uid of the untrusted server last refused, so that refusal is printed once, not on every retry;
-    // cleared by any other outcome. GUARDED_BY(mMutex)
-    std::optional<uid_t> mRefusedUid;
+    // The user of the untrusted server last refused (a uid, or a SID on Windows), so that refusal is printed
+    // once, not on every retry; cleared by any other outcome. GUARDED_BY(mMutex)
+    std::optional<std::string> mRefusedServer;
 };

@@ -1,11 +1,13 @@
 #include "Sources/IPCClient.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstring>
@@ -160,6 +162,12 @@ TEST_F(IPCClientTest, DisconnectsInsideAConnectionReportInOrder) {
     EXPECT_TRUE(seen.channelClearedAtDisconnect[0]);
 }
 
+#ifdef _WIN32
+TEST_F(IPCClientTest, NeverTalksToAServerOfAnotherUser) {
+    GTEST_SKIP() << "another user's process needs real Windows: under Wine every process runs as one user and "
+                    "no pipe DACL is enforced";
+}
+#else
 // Exit codes of the server that runs as nobody.
 constexpr int kChildSawEndOfFile = 20;
 constexpr int kChildGotData = 21;
@@ -222,5 +230,7 @@ TEST_F(IPCClientTest, NeverTalksToAServerOfAnotherUser) {
     EXPECT_NE(first, std::string::npos) << text;
     EXPECT_EQ(text.find(refusal, first + 1), std::string::npos) << text;
 }
+
+#endif
 
 }  // namespace

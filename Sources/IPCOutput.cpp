@@ -42,7 +42,7 @@ std::string PrintablePipeName(const std::wstring& pipeName) {
     std::string out;
     out.reserve(pipeName.size());
     for (wchar_t c : pipeName) {
-        out.push_back(c >= 0 && c < 0x80 ? static_cast<char>(c) : '?');
+        out.push_back(static_cast<unsigned long>(c) < 0x80 ? static_cast<char>(c) : '?');
     }
     return out;
 }

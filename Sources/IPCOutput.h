@@ -5,7 +5,12 @@
 #include <string>
 
 // Formats one diagnostic text (it carries its own line breaks) and writes it with one call. Any thread.
+// (mingw's plain printf archetype is the Microsoft one; the build there uses the C99 formats.)
+#if defined(_WIN32)
+void IPCPrint(const char* fmt, ...) __attribute__((format(gnu_printf, 1, 2)));
+#else
 void IPCPrint(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+#endif
 
 // Sends every later text to sink instead of standard output; an empty sink restores standard output. The sink
 // is called under a lock, one text at a time, on the printing thread. For tests.

@@ -1,12 +1,14 @@
 #include "Sources/IPCServer.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <grp.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <fstream>
@@ -191,6 +193,11 @@ TEST_F(IPCServerTest, DestroyingTheServerEndsEveryChannelQuietly) {
 }
 
 TEST_F(IPCServerTest, SecondServerOnALiveNameFails) {
+#ifdef _WIN32
+    if (testing_support::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine does not enforce FILE_FLAG_FIRST_PIPE_INSTANCE; needs real Windows";
+    }
+#endif
     StartServer();
     RecordingServerHandler other;
     auto second = IPCServer::Create(&other, mName);
@@ -201,6 +208,12 @@ TEST_F(IPCServerTest, SecondServerOnALiveNameFails) {
     EXPECT_TRUE(other.seen.Get().connected.empty());
 }
 
+#ifdef _WIN32
+TEST_F(IPCServerTest, OnlyRootAndLoggedOnUsersMayConnect) {
+    GTEST_SKIP() << "another user's process needs real Windows: under Wine every process runs as one user and "
+                    "no pipe DACL is enforced";
+}
+#else
 // Exit codes of the client that runs as nobody.
 constexpr int kChildSawEndOfFile = 20;
 constexpr int kChildGotData = 21;
@@ -267,5 +280,7 @@ TEST_F(IPCServerTest, OnlyRootAndLoggedOnUsersMayConnect) {
         mServer.reset();
     }
 }
+
+#endif
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The account client against the fake account service over a real socket.
 #include "account/SSOClient.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstring>
@@ -467,6 +469,12 @@ TEST_F(SSOClientTest, ReplacingCallbacksWhileAnswersArrive) {
 
 // A server that runs as neither root nor this process's user never hears a byte: it would get the client
 // secret.
+#ifdef _WIN32
+TEST(SSOClientPeerTest, AServerOfAnotherUserIsNotTrusted) {
+    // The rule itself is checked on the platform layer's side (TrustPipeServer).
+    GTEST_SKIP() << "a server of another user needs real Windows: under Wine every process runs as one user";
+}
+#else
 TEST(SSOClientPeerTest, AServerOfAnotherUserIsNotTrusted) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "needs root to run the server as another user";
@@ -527,6 +535,8 @@ TEST(SSOClientPeerTest, AServerOfAnotherUserIsNotTrusted) {
     ::waitpid(child, nullptr, 0);
     ::close(report[0]);
 }
+
+#endif
 
 }  // namespace
 }  // namespace sso

@@ -20,13 +20,13 @@ if(NOT ORVANE_UNSHARE)
   set(ORVANE_UNSHARE unshare)  # util-linux; the network-namespace tests fail clearly without it
 endif()
 
-# orvane_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [NETNS])
+# orvane_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [NETNS] [ARGS ...])
 # One executable per unit; labels select jobs (for example "threaded" runs again under ThreadSanitizer).
 # NETNS runs the test in a fresh network namespace of its own (unshare -n, needs root), so it may create interfaces
 # and routes without touching the machine's network; such tests use platform/netns_test_support.h, whose helpers
 # refuse to change anything outside such a namespace. They carry the label "netns".
 function(orvane_add_test)
-  cmake_parse_arguments(T "NETNS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NETNS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -34,10 +34,10 @@ function(orvane_add_test)
   orvane_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   if(T_NETNS)
-    add_test(NAME ${T_NAME} COMMAND ${ORVANE_UNSHARE} -n $<TARGET_FILE:${T_NAME}>)
+    add_test(NAME ${T_NAME} COMMAND ${ORVANE_UNSHARE} -n $<TARGET_FILE:${T_NAME}> ${T_ARGS})
     list(APPEND T_LABELS netns)
   else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)

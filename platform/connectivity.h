@@ -1,7 +1,8 @@
 // Internet connectivity of this machine, as a 32-bit value with one bit per address family, and a source that
 // reports every change of that value.
 //
-// The value is derived from the kernel's routing state, not from a probe: a family counts as connected while
+// On Windows the value is the Network List Manager's (connectivity_win.cpp), which probes the internet.
+// On Linux the value is derived from the kernel's routing state, not from a probe: a family counts as connected while
 // a main-table default route of that family leaves through an interface that is up and running and holds a
 // global address of the same family. A captive portal or a dead upstream therefore still counts as connected.
 #pragma once
@@ -36,8 +37,22 @@ class ConnectivitySource {
     virtual uint32_t Current() const = 0;
 };
 
+#ifdef _WIN32
+// The Network List Manager's connectivity (its NLM_CONNECTIVITY bits, which the values above are part of).
+std::unique_ptr<ConnectivitySource> NetworkListConnectivity();
+#else
 // The kernel's routing netlink (rtnetlink) of the calling process's network namespace.
 std::unique_ptr<ConnectivitySource> RtnetlinkConnectivity();
+#endif
+
+// The system's own source: the Network List Manager on Windows, rtnetlink on Linux.
+inline std::unique_ptr<ConnectivitySource> SystemConnectivity() {
+#ifdef _WIN32
+    return NetworkListConnectivity();
+#else
+    return RtnetlinkConnectivity();
+#endif
+}
 
 // One reading of the kernel state that the value is computed from. Exposed so the rules can be tested on
 // their own; the source fills it from netlink dumps.

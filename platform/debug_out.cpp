@@ -1,5 +1,10 @@
 #include "platform/debug_out.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#endif
 #include <mutex>
 
 #include "yelm/base/LoggerWriter.h"
@@ -18,6 +23,18 @@ DebugOutputState& State() {
     return *state;
 }
 
+#ifdef _WIN32
+// The debugger's channel; the text is UTF-8.
+void WriteLine(const std::string& text) {
+    const int chars = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(chars > 0 ? chars : 0), L'\0');
+    if (chars > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), chars);
+    }
+    OutputDebugStringW(wide.c_str());
+}
+#endif
+
 }  // namespace
 
 void DebugOutput(std::string_view line) {
@@ -33,8 +50,12 @@ void DebugOutput(std::string_view line) {
             return;
         }
     }
+#ifdef _WIN32
+    WriteLine(text);
+#else
     // Written by standard error's own thread: the caller (the instruction thread among them) never waits.
     yelm::standardErrorWriter().write(std::move(text));
+#endif
 }
 
 void SetDebugOutputSink(std::function<void(const std::string&)> sink) {

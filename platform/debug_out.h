@@ -1,5 +1,6 @@
 // The debugger output of the push host: short narrow diagnostic lines for whoever watches the process (the
-// callers put the "====> " prefix on each). On Linux they go to standard error.
+// callers put the "====> " prefix on each). On Linux they go to standard error, on
+// Windows to OutputDebugStringW.
 //
 // Thread safety: any thread may write a line at any time; lines from several threads never interleave. They
 // are written by standard error's own thread (yelm/base/LoggerWriter.h), in the order given.

@@ -150,6 +150,14 @@ std::optional<PeerCred> MsgSocket::Peer() const {
     return PeerCred{cred.pid, cred.uid, cred.gid};
 }
 
+bool MsgSocket::WaitReadable(int timeoutMs) const {
+    if (mPendingOffset < mPending.size()) {
+        return true;
+    }
+    pollfd p{mFd, POLLIN, 0};
+    return poll(&p, 1, timeoutMs) == 1;
+}
+
 uint32_t MsgSocket::Send(const void* data, size_t length) {
     int noBufferRetries = 0;
     for (;;) {

@@ -1,6 +1,9 @@
 // Message pipes: local, reliable, ordered, message-preserving duplex channels between processes.
 //
-// A pipe name `\\.\pipe\NAME` maps to an AF_UNIX SOCK_SEQPACKET socket at "$ORVANE_PIPE_DIR/NAME" (default
+// On Windows these are message-mode named pipes with overlapped I/O (msg_pipe_win.cpp): the path of a pipe is
+// its name itself, PeerCred holds the peer process's user SID, and every handle is non-inheritable.
+//
+// On Linux a pipe name `\\.\pipe\NAME` maps to an AF_UNIX SOCK_SEQPACKET socket at "$ORVANE_PIPE_DIR/NAME" (default
 // directory /run/orvane-push). One send is one message and one receive returns one message (or one
 // 131072-byte slice of a longer one). Failures come back as the pipe error numbers that the channel tables of
 // the IPC framework are written in, so that those tables hold here unchanged.
@@ -9,13 +12,18 @@
 // library never raises SIGPIPE in, nor changes the SIGPIPE disposition of, the host process.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#ifdef _WIN32
+#include <shared_mutex>
+#endif
 #include <string>
 #include <vector>
 
@@ -42,13 +50,23 @@ constexpr int kPipeBusyWaitMs = 1000;
 // Backlog of a listening pipe; a full backlog is what a connecting client sees as "busy".
 constexpr int kPipeListenBacklog = 16;
 
-// Directory of the pipe sockets: $ORVANE_PIPE_DIR when set and not empty, else /run/orvane-push.
+// Directory of the pipe sockets: $ORVANE_PIPE_DIR when set and not empty, else /run/orvane-push. On Windows
+// the pipe namespace, `\\.\pipe`.
 std::string PipeDirectory();
 
 // `\\.\pipe\NAME` -> "<PipeDirectory()>/NAME". Empty when the prefix is missing, NAME is empty or not made
 // only of [A-Za-z0-9._-], or the path does not fit an AF_UNIX address. Reads the environment on every call.
+// On Windows the same check, and the pipe name itself comes back (in UTF-8).
 std::string PipePathFromName(const std::wstring& pipeName);
 
+#ifdef _WIN32
+// The process on the other end and the user its primary token runs as (a string SID, "S-1-5-18" for the
+// local system account), read from the system through the pipe's client or server process id.
+struct PeerCred {
+    uint32_t pid = 0;
+    std::string sid;
+};
+#else
 // Credentials of the process on the other end, as the kernel recorded them at connect (client) or listen
 // (server).
 struct PeerCred {
@@ -56,6 +74,7 @@ struct PeerCred {
     uid_t uid = 0;
     gid_t gid = 0;
 };
+#endif
 
 // One connected end of a pipe. Owns its descriptor and closes it on destruction, never earlier, so that a
 // thread still using it can never hit a reused descriptor number.
@@ -65,8 +84,14 @@ struct PeerCred {
 // atomic.
 class MsgSocket {
   public:
+#ifdef _WIN32
+    // Takes ownership of a connected pipe handle opened for overlapped I/O; serverEnd tells whose process id
+    // Peer asks for.
+    MsgSocket(void* pipe, bool serverEnd);
+#else
     // Takes ownership of a connected SOCK_SEQPACKET descriptor.
     explicit MsgSocket(int fd);
+#endif
     ~MsgSocket();
     MsgSocket(const MsgSocket&) = delete;
     MsgSocket& operator=(const MsgSocket&) = delete;
@@ -89,9 +114,27 @@ class MsgSocket {
     void Shutdown();
     bool IsShutdown() const { return mShutdown.load(); }
     std::optional<PeerCred> Peer() const;
+    // Whether a message (or the end) is there to read within timeoutMs. For tests, which bound their reads.
+    bool WaitReadable(int timeoutMs) const;
+#ifndef _WIN32
     int Fd() const { return mFd; }
+#endif
 
   private:
+#ifdef _WIN32
+    // One overlapped read or write; 0 or the system's error code, ERROR_MORE_DATA included.
+    unsigned long Transfer(bool write, void* data, unsigned long length, unsigned long& done);
+    uint32_t MapError(unsigned long err) const;
+
+    // Every use of the handle holds mHandleLock shared; Shutdown closes it under the exclusive lock, once the
+    // stop event has ended every wait, so that the peer sees the end at once and no thread meets a reused
+    // handle.
+    mutable std::shared_mutex mHandleLock;
+    void* mPipe;  // null once closed
+    void* const mStop;  // manual-reset event, set by Shutdown
+    const bool mServerEnd;
+    std::atomic<bool> mShutdown{false};
+#else
     uint32_t RecvMessage(std::vector<uint8_t>& out);
     uint32_t MapRecvError(int err) const;
 
@@ -100,6 +143,7 @@ class MsgSocket {
     // Rest of an oversize message, handed out in slices. Reader thread only.
     std::vector<uint8_t> mPending;
     size_t mPendingOffset = 0;
+#endif
 };
 
 // A listening pipe: binds the socket path, accepts one client after another.
@@ -130,12 +174,23 @@ class MsgListener {
     const std::string& Path() const { return mPath; }
 
   private:
+#ifdef _WIN32
+    // On Windows Listen creates the first instance (the only one allowed to be first: a live server or a
+    // squatter on the name makes it fail), Accept connects the waiting instance and creates the next one.
+    MsgListener(void* instance, std::string path, std::wstring name);
+
+    void* mInstance;  // the instance waiting for a client; Accept thread only
+    void* const mStop;
+    const std::string mPath;
+    const std::wstring mName;
+#else
     MsgListener(int fd, std::string path, dev_t dev, ino_t ino);
 
     const int mFd;
     const std::string mPath;
     const dev_t mDev;
     const ino_t mIno;
+#endif
     std::atomic<bool> mShutdown{false};
 };
 

@@ -1,7 +1,5 @@
 #include "platform/sessions.h"
 
-#include <systemd/sd-login.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -21,51 +19,6 @@ void SortById(std::vector<SessionEntry>& sessions) {
     std::stable_sort(sessions.begin(), sessions.end(),
                      [](const SessionEntry& a, const SessionEntry& b) { return SessionIdLess(a.id, b.id); });
 }
-
-// Takes ownership of a string that sd-login allocated.
-std::string TakeString(int rc, char* text) {
-    std::string out = rc >= 0 && text != nullptr ? std::string(text) : std::string();
-    free(text);
-    return out;
-}
-
-class LogindSource : public SessionSource {
-  public:
-    std::vector<SessionEntry> List() override {
-        std::vector<SessionEntry> out;
-        char** ids = nullptr;
-        const int count = sd_get_sessions(&ids);
-        for (int i = 0; i < count && ids != nullptr; ++i) {
-            SessionEntry entry;
-            entry.id = ids[i];
-            uid_t uid = 0;
-            const bool known = sd_session_get_uid(ids[i], &uid) >= 0;
-            entry.uid = uid;
-            char* text = nullptr;
-            int rc = sd_session_get_state(ids[i], &text);
-            entry.state = TakeString(rc, text);
-            text = nullptr;
-            rc = sd_session_get_class(ids[i], &text);
-            entry.cls = TakeString(rc, text);
-            text = nullptr;
-            rc = sd_session_get_seat(ids[i], &text);
-            entry.seat = TakeString(rc, text);
-            text = nullptr;
-            rc = sd_session_get_type(ids[i], &text);
-            entry.type = TakeString(rc, text);
-            text = nullptr;
-            rc = sd_session_get_display(ids[i], &text);
-            entry.display = TakeString(rc, text);
-            free(ids[i]);
-            if (known) {
-                out.push_back(std::move(entry));
-            }
-        }
-        free(ids);
-        SortById(out);
-        return out;
-    }
-};
 
 std::string StringMember(const Json::Value& object, const char* key) {
     const Json::Value& v = object[key];
@@ -160,10 +113,6 @@ bool SessionIdLess(const std::string& a, const std::string& b) {
     return a.size() - i < b.size() - j;
 }
 
-std::shared_ptr<SessionSource> LogindSessions() {
-    return std::make_shared<LogindSource>();
-}
-
 std::shared_ptr<SessionSource> FileSessions(const std::string& path) {
     return std::make_shared<FileSource>(path);
 }
@@ -173,7 +122,11 @@ std::shared_ptr<SessionSource> DefaultSessions() {
     if (file != nullptr && file[0] != '\0') {
         return FileSessions(file);
     }
+#ifdef _WIN32
+    return WtsSessions();
+#else
     return LogindSessions();
+#endif
 }
 
 std::optional<SessionEntry> FirstActiveUserSession(SessionSource& source) {

@@ -24,14 +24,22 @@
 // rewrite it.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+#ifdef _WIN32
+// Windows sessions have no user number; the launcher asks the session for its user's token instead.
+using uid_t = uint32_t;
+#endif
 
 struct SessionEntry {
     std::string id;
@@ -54,11 +62,18 @@ class SessionSource {
 // Natural order of session ids: runs of digits compare by value ("2" < "10"), everything else byte-wise.
 bool SessionIdLess(const std::string& a, const std::string& b);
 
+#ifdef _WIN32
+// The terminal services' sessions (WTSEnumerateSessionsW): id the session number, state "active" for the
+// active one, "online" for a connected or disconnected one; class "user" except for session 0.
+std::shared_ptr<SessionSource> WtsSessions();
+#else
 // systemd-logind's sessions. Without a running logind it simply lists none.
 std::shared_ptr<SessionSource> LogindSessions();
+#endif
 // The sessions listed in a session file (format above).
 std::shared_ptr<SessionSource> FileSessions(const std::string& path);
-// FileSessions($ORVANE_SESSIONS_FILE) when that variable is set and not empty, else LogindSessions().
+// FileSessions($ORVANE_SESSIONS_FILE) when that variable is set and not empty, else LogindSessions() (on
+// Windows WtsSessions()).
 // The variable is read once, by this call.
 std::shared_ptr<SessionSource> DefaultSessions();
 

@@ -10,8 +10,11 @@
 // any thread.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +23,26 @@
 
 namespace platform {
 
+#ifdef _WIN32
+// On Windows: the active session's user token (WTSQueryUserToken, duplicated as a primary token), that user's
+// environment block (CreateEnvironmentBlock, nothing of the caller's) and CreateProcessAsUserW on the user's
+// desktop, no handles inherited, in the caller's current directory (user_launch_win.cpp).
+struct UserToken {
+    std::shared_ptr<void> token;           // a primary token; closed with the last copy
+    std::vector<std::string> environment;  // "NAME=value", UTF-8
+};
+
+// A token and environment from a primary token this takes ownership of; none when token is null.
+std::optional<UserToken> UserTokenFromHandle(void* primaryToken);
+// The command line that the C runtime splits back into program and args.
+std::wstring BuildCommandLine(const std::string& program, const std::vector<std::string>& args);
+
+std::optional<UserToken> GetActiveSessionUserToken(SessionSource& sessions);
+// Starts program as the token's user. When process is given it receives the process handle, which the caller
+// closes (tests wait on it); otherwise the program is not waited for.
+bool LaunchAsUser(const UserToken& token, const std::string& program, const std::vector<std::string>& args,
+                  void** process = nullptr);
+#else
 // The group a user without a readable user entry gets: the kernel's overflow group, which owns nothing.
 constexpr gid_t kUnknownUserGid = 65534;
 // The search path every launched program gets.
@@ -49,6 +72,7 @@ std::optional<UserToken> GetActiveSessionUserToken(SessionSource& sessions);
 // program has been executed; false when it could not be (not root, empty program, no such program, a
 // failed fork or identity change). Returns only after the exec has succeeded or failed.
 bool LaunchAsUser(const UserToken& token, const std::string& program, const std::vector<std::string>& args);
+#endif
 
 // LaunchAsUser with the token of the first active user session; false, and nothing started, when no session
 // is active.

@@ -1,19 +1,36 @@
 #include "push/ClientLoggerHooker.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <ctime>
 
+#include "yelm/base/Portability.h"
+
 namespace {
 
+#ifdef _WIN32
+// Not inherited by launched programs; appends only.
+int OpenLog(const std::string& path) {
+    return ::_open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_NOINHERIT | _O_BINARY, 0600);
+}
+#else
 constexpr mode_t kLogFileMode = 0600;
+
+int OpenLog(const std::string& path) {
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogFileMode);
+}
+#endif
 
 std::string LogFilePath(const std::string& directory) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    yelm::portable::localTime(now, local);
     char name[64] = {};
     std::strftime(name, sizeof(name), ClientLoggerHooker::kFileNamePattern, &local);
     return directory + "/" + name;
@@ -23,7 +40,7 @@ std::string LogFilePath(const std::string& directory) {
 
 ClientLoggerHooker::ClientLoggerHooker(const std::string& directory)
     : mPath(LogFilePath(directory)),
-      mFd(::open(mPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLogFileMode)),
+      mFd(OpenLog(mPath)),
       mWriter(mFd) {}
 
 ClientLoggerHooker::~ClientLoggerHooker() {

@@ -403,7 +403,7 @@ TEST_F(ConnectionFaults, AFailedFirstOpenIsRetriedUntilTheCloudRecovers) {
             last = mCloud->waitFor(closed, useless["seq"].asInt64(), kWait);
             ASSERT_FALSE(last.isNull()) << "the useless connection is dropped";
             EXPECT_LE(Between(useless, last), kConnectTimeoutSeconds + 2.0);
-            ASSERT_TRUE(mCloud->reset());
+            ASSERT_TRUE(mCloud->resetScripts());
             // The cloud may log the next upgrade before it notices the dropped connection's end.
             retriesFrom = useless["seq"].asInt64();
         }
@@ -453,7 +453,7 @@ TEST_F(ConnectionFaults, ABrokenConnectionComesBackAndCarriesThePushes) {
         ASSERT_FALSE(mark.isNull());
         const Json::Value accepted = mCloud->waitFor(Accepted(), since, kWait);
         ASSERT_FALSE(accepted.isNull());
-        ASSERT_TRUE(mCloud->reset());
+        ASSERT_TRUE(mCloud->resetScripts());
         EXPECT_LE(Between(mark, accepted), c.backOnWithin);
         ASSERT_FALSE(WaitUsable(accepted["seq"].asInt64()).isNull());
         ExpectPushesDelivered(c.name);
@@ -478,7 +478,7 @@ TEST_F(ConnectionFaults, ALaterConnectionWithoutAGoodChallengeIsRetried) {
         Json::Value dropped = mCloud->waitFor(closed, useless["seq"].asInt64(), kWait);
         ASSERT_FALSE(dropped.isNull());
         EXPECT_LE(Between(useless, dropped), kConnectTimeoutSeconds + 2.0);
-        ASSERT_TRUE(mCloud->reset());
+        ASSERT_TRUE(mCloud->resetScripts());
         Json::Value accepted = mCloud->waitFor(Accepted(), dropped["seq"].asInt64(), kWait);
         ASSERT_FALSE(accepted.isNull());
         // The useless connection did not reset the attempt count: the retry waits 1 or 2 s, not none.

@@ -3,7 +3,7 @@
 #include <utility>
 
 NetworkConnectionMonitor::NetworkConnectionMonitor()
-    : NetworkConnectionMonitor(platform::RtnetlinkConnectivity) {}
+    : NetworkConnectionMonitor(platform::SystemConnectivity) {}
 
 NetworkConnectionMonitor::NetworkConnectionMonitor(SourceFactory factory) : mFactory(std::move(factory)) {}
 

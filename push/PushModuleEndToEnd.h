@@ -7,15 +7,21 @@
 // controller for the life of the process, so each binary holds one test.
 #pragma once
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
-#include <poll.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <tlhelp32.h>
+#else
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -39,6 +45,32 @@ constexpr std::chrono::seconds kFrameWait{20};
 constexpr char kPushPipe[] = "C18BBFA5-2E51-4C8B-8421-D1F43620389E_OrvanePush";
 constexpr size_t kMaxFrameBytes = 17u * 1024 * 1024;
 
+#ifdef _WIN32
+inline int ThreadCount() {
+    int count = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) {
+            ++count;
+        }
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+inline void SetVariable(const char* name, const std::string& value) {
+    _putenv_s(name, value.c_str());
+}
+#else
+inline void SetVariable(const char* name, const std::string& value) {
+    setenv(name, value.c_str(), 1);
+}
+
 inline int ThreadCount() {
     int count = 0;
     if (DIR* dir = opendir("/proc/self/task")) {
@@ -51,6 +83,7 @@ inline int ThreadCount() {
     }
     return count;
 }
+#endif
 
 // Waits, with a deadline, for a state that no callback announces (a thread count, a flag).
 template <class P>
@@ -85,7 +118,8 @@ struct PushFields {
 class PushClient {
   public:
     bool Connect(std::chrono::milliseconds timeout) {
-        const std::string path = std::string(getenv("ORVANE_PIPE_DIR")) + "/" + kPushPipe;
+        const std::string name = std::string("\\\\.\\pipe\\") + kPushPipe;
+        const std::string path = platform::PipePathFromName(std::wstring(name.begin(), name.end()));
         return WaitUntil(
             [&] {
                 return platform::ConnectPipe(path, platform::kPipeBusyWaitMs, mSocket) ==
@@ -102,8 +136,7 @@ class PushClient {
                mSocket->Send(hello.data(), hello.size()) == 0;
     }
     bool NextPush(PushFields& out, std::chrono::milliseconds timeout) {
-        pollfd p{mSocket->Fd(), POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(timeout.count())) != 1) {
+        if (!mSocket->WaitReadable(static_cast<int>(timeout.count()))) {
             return false;
         }
         // Whole: a long push may come in pieces.
@@ -127,7 +160,17 @@ class PushClient {
 
 class PushModuleEndToEnd : public ::testing::Test {
   protected:
+    // The connection mode the engine is to settle on: "ws" (plain ws with transport encryption) when both
+    // probes pass, "wss" when the plain probe is refused (a hijacked network).
+    virtual std::string Mode() const { return "ws"; }
+
     void SetUp() override {
+#ifdef _WIN32
+        // Pipe names are global on Windows; the work directory is a fresh one.
+        const std::string unique = std::to_string(GetCurrentProcessId());
+        mWorkDir = (std::filesystem::temp_directory_path() / ("orvane-e2e-work-" + unique)).string();
+        std::filesystem::create_directories(mWorkDir);
+#else
         char pipes[] = "/tmp/orvane-e2e-pipes-XXXXXX";
         char work[] = "/tmp/orvane-e2e-work-XXXXXX";
         ASSERT_NE(mkdtemp(pipes), nullptr);
@@ -135,15 +178,19 @@ class PushModuleEndToEnd : public ::testing::Test {
         mPipeDir = pipes;
         mWorkDir = work;
         chmod(mPipeDir.c_str(), 0755);
-        setenv("ORVANE_PIPE_DIR", mPipeDir.c_str(), 1);
+        SetVariable("ORVANE_PIPE_DIR", mPipeDir);
+#endif
         // No active session: a push that finds no client launches nothing.
         std::ofstream(mWorkDir + "/sessions.json") << "[]";
-        setenv("ORVANE_SESSIONS_FILE", (mWorkDir + "/sessions.json").c_str(), 1);
-        ASSERT_EQ(chdir(mWorkDir.c_str()), 0);  // data.json goes here
+        SetVariable("ORVANE_SESSIONS_FILE", mWorkDir + "/sessions.json");
+        std::filesystem::current_path(mWorkDir);  // data.json goes here
 
         std::string error;
         mCloud = TestCloud::start({}, &error);
         ASSERT_TRUE(mCloud) << error;
+        if (Mode() == "wss") {
+            ASSERT_TRUE(mCloud->queueUpgrade(TestCloud::refusal(403), 100, "ws", "probe"));
+        }
         mHostDir = platform::GetHostDirectory();
         ASSERT_TRUE(mCloud->installSettings(mHostDir, &error)) << error;
         std::ofstream(mHostDir + "/config.json") << R"({"env": "production", "log": false})";

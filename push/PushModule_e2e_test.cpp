@@ -10,12 +10,22 @@ using push_e2e::PushModuleEndToEnd;
 using push_e2e::ThreadCount;
 using push_e2e::WaitUntil;
 
-TEST_F(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEverything) {
+class PushModuleBothModes : public PushModuleEndToEnd, public ::testing::WithParamInterface<std::string> {
+  protected:
+    std::string Mode() const override { return GetParam(); }
+};
+
+TEST_P(PushModuleBothModes, PushTravelsFromTheCloudToAClientAndUninitJoinsEverything) {
     Init();
     EXPECT_FALSE(IsPushEngineStarted());
     TryReloadEngine(true);
     ASSERT_TRUE(WaitStarts(1)) << "the engine did not start";
     EXPECT_TRUE(IsPushEngineStarted());
+    Json::Value longAccess;
+    longAccess["type"] = "upgrade";
+    longAccess["path"] = "/speech/v1.0/longaccess";
+    longAccess["mode"] = GetParam();
+    EXPECT_FALSE(mCloud->waitFor(longAccess, 0, kFrameWait).isNull()) << "no long connection in that mode";
 
     PushClient client;
     ASSERT_TRUE(client.Connect(std::chrono::seconds(10)));
@@ -72,5 +82,8 @@ TEST_F(PushModuleEndToEnd, PushTravelsFromTheCloudToAClientAndUninitJoinsEveryth
         << ThreadCount() << " threads, " << afterFirstCycle << " before the second cycle";
     EXPECT_TRUE(IsPushEngineStarted()) << "the flag is left as it is";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothModes, PushModuleBothModes, ::testing::Values("ws", "wss"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -339,7 +339,8 @@ TEST_F(FanOutTest, AClientThatStopsReadingIsEndedAndTheOthersKeepEveryPush) {
     if (testing_support::kResidentSizeIsMeaningful) {
         EXPECT_LT(peak - before, IPCAsync::kMaxQueuedBytes + 32 * kMiB);
     }
-    EXPECT_GT(pushed, static_cast<int>(IPCAsync::kMaxQueuedBytes / (8 * 1024)));
+    // Not before the bound: the pipe itself may hold no frame (a named pipe under Wine holds none).
+    EXPECT_GE(pushed, static_cast<int>(IPCAsync::kMaxQueuedBytes / (8 * 1024)));
 
     // As for any client that leaves: the hello is gone, until the reader says it again. The failure's line is
     // printed before the failure is handled, so wait for that first, or the hello could be cleared after it.

@@ -1,10 +1,14 @@
 #include "push/StorageCapabilityImpl.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <vector>
@@ -16,6 +20,40 @@ namespace {
 
 constexpr const char kLogTag[] = "StorageCapabilityImpl";
 constexpr const char kFileName[] = "data.json";
+#ifdef _WIN32
+std::wstring Wide(const std::string& text) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) {
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    }
+    return out;
+}
+
+// Writes text to a new file beside path and moves it over path, through to the disk. False, with nothing
+// changed, on any failure.
+bool ReplaceFile(const std::string& directory, const std::string& path, const std::string& text) {
+    const std::wstring target = Wide(path);
+    const std::wstring temp = Wide(directory + "/." + kFileName + "." + std::to_string(GetCurrentProcessId()) +
+                                   "." + std::to_string(GetCurrentThreadId()));
+    // Not shared, not inherited; the directory's own protection applies.
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const bool ok = (text.empty() || (WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written,
+                                                nullptr) &&
+                                      written == text.size())) &&
+                    FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!ok || !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temp.c_str());
+        return false;
+    }
+    return true;
+}
+#else
 constexpr mode_t kFileMode = 0600;
 
 bool WriteAll(int fd, const std::string& text) {
@@ -57,6 +95,7 @@ bool ReplaceFile(const std::string& directory, const std::string& path, const st
     }
     return true;
 }
+#endif
 
 }  // namespace
 

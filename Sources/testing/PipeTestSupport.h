@@ -3,10 +3,14 @@
 // server by hand.
 #pragma once
 
-#include <poll.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +27,38 @@
 
 namespace testing_support {
 
+#ifdef _WIN32
+// Whether this runs under Wine (ntdll exports wine_get_version), which shows one user and one session to every
+// process and enforces no pipe DACL: checks of those need real Windows.
+inline bool RunningUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Pipe names are global on Windows: nothing to set up, a private directory for the test's own files.
+class ScopedPipeDir {
+  public:
+    ScopedPipeDir() {
+        std::error_code ignored;
+        mPath = (std::filesystem::temp_directory_path(ignored) /
+                 ("orvane-pipes-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++Counter())))
+                    .string();
+        std::filesystem::create_directories(mPath, ignored);
+    }
+    ~ScopedPipeDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    const std::string& Path() const { return mPath; }
+
+  private:
+    static int& Counter() {
+        static int n = 0;
+        return n;
+    }
+    std::string mPath;
+};
+#else
 // A fresh directory (0755, so that a test process that drops to another user can still reach its sockets)
 // that ORVANE_PIPE_DIR names while this lives. Create and destroy it while no pipe thread runs.
 class ScopedPipeDir {
@@ -44,12 +80,17 @@ class ScopedPipeDir {
   private:
     std::string mPath;
 };
+#endif
 
 // `\\.\pipe\NAME` with a NAME no other test of this process uses.
 inline std::wstring UniquePipeName(const char* stem) {
     static std::atomic<int> counter{0};
     const std::string name =
+        #ifdef _WIN32
+        std::string(stem) + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+#else
         std::string(stem) + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+#endif
     return L"\\\\.\\pipe\\" + std::wstring(name.begin(), name.end());
 }
 
@@ -80,11 +121,34 @@ constexpr uint32_t kRecvTimedOut = 0xFFFFFFFEu;
 // One message from a raw socket, or kRecvTimedOut when none came in time.
 inline uint32_t RecvWithin(platform::MsgSocket& socket, std::vector<uint8_t>& out,
                            std::chrono::milliseconds timeout = kDefaultWaitMs) {
-    pollfd p{socket.Fd(), POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(timeout.count())) != 1) {
+    if (!socket.WaitReadable(static_cast<int>(timeout.count()))) {
         return kRecvTimedOut;
     }
     return socket.Recv(out);
+}
+
+// Two connected ends of one pipe: a socket pair on Linux, a named-pipe instance and its client on Windows.
+inline bool MakePipePair(std::unique_ptr<platform::MsgSocket>& a, std::unique_ptr<platform::MsgSocket>& b) {
+#ifdef _WIN32
+    const std::string path = platform::PipePathFromName(UniquePipeName("pair"));
+    std::unique_ptr<platform::MsgListener> listener = platform::MsgListener::Listen(path);
+    if (!listener) {
+        return false;
+    }
+    if (platform::ConnectPipe(path, platform::kPipeBusyWaitMs, b) != platform::ConnectResult::kConnected) {
+        return false;
+    }
+    // The client is there already, so this connect completes at once.
+    return listener->Accept(a) == platform::MsgListener::AcceptResult::kAccepted;
+#else
+    int sv[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) {
+        return false;
+    }
+    a = std::make_unique<platform::MsgSocket>(sv[0]);
+    b = std::make_unique<platform::MsgSocket>(sv[1]);
+    return true;
+#endif
 }
 
 inline std::string AsText(const std::vector<uint8_t>& bytes) {

@@ -3,8 +3,12 @@
 // runs until SIGINT / SIGTERM or the time limit, then uninitialises the module.
 //
 //   orvane-demo-host [--module PATH] [--seconds N]
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <signal.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -18,9 +22,30 @@
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char kModuleFile[] = "/orvane_push.dll";
+
+void* Symbol(void* module, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+HANDLE gStop = nullptr;
+
+BOOL WINAPI OnConsoleStop(DWORD) {
+    SetEvent(gStop);
+    return TRUE;
+}
+#else
+constexpr const char kModuleFile[] = "/liborvane_push.so";
+
+void* Symbol(void* module, const char* name) {
+    return dlsym(module, name);
+}
+#endif
+
 template <class Fn>
 Fn Lookup(void* module, const char* name) {
-    Fn fn = reinterpret_cast<Fn>(dlsym(module, name));
+    Fn fn = reinterpret_cast<Fn>(Symbol(module, name));
     if (fn == nullptr) {
         std::fprintf(stderr, "orvane-demo-host: %s not exported\n", name);
         std::exit(2);
@@ -31,7 +56,7 @@ Fn Lookup(void* module, const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string modulePath = platform::GetHostDirectory() + "/liborvane_push.so";
+    std::string modulePath = platform::GetHostDirectory() + kModuleFile;
     int seconds = 60;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--module") == 0) {
@@ -44,6 +69,16 @@ int main(int argc, char** argv) {
         seconds = 60;
     }
 
+#ifdef _WIN32
+    // Ctrl+C or Ctrl+Break, or the console closing, stops the host.
+    gStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(OnConsoleStop, TRUE);
+    void* module = LoadLibraryW(std::wstring(modulePath.begin(), modulePath.end()).c_str());
+    if (module == nullptr) {
+        std::fprintf(stderr, "orvane-demo-host: cannot load %s (%lu)\n", modulePath.c_str(), GetLastError());
+        return 2;
+    }
+#else
     // Wait for the stop signals synchronously: they are blocked before the module starts any thread.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -56,6 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvane-demo-host: %s\n", dlerror());
         return 2;
     }
+#endif
     const auto init = Lookup<InitOrvanePushModuleFn>(module, "InitOrvanePushModule");
     const auto uninit = Lookup<UninitOrvanePushModuleFn>(module, "UninitOrvanePushModule");
     const auto reload = Lookup<TryReloadEngineFn>(module, "TryReloadEngine");
@@ -73,15 +109,21 @@ int main(int argc, char** argv) {
     });
     reload(true);
 
+#ifdef _WIN32
+    const bool signalled = WaitForSingleObject(gStop, static_cast<DWORD>(seconds) * 1000) == WAIT_OBJECT_0;
+#else
     timespec limit{seconds, 0};
-    const int signal = sigtimedwait(&stopSignals, nullptr, &limit);
-    std::printf("[host] stopping (%s), engine started: %d\n", signal > 0 ? "signal" : "time limit",
+    const bool signalled = sigtimedwait(&stopSignals, nullptr, &limit) > 0;
+#endif
+    std::printf("[host] stopping (%s), engine started: %d\n", signalled ? "signal" : "time limit",
                 isStarted() ? 1 : 0);
     std::fflush(stdout);
     uninit();
     std::printf("[host] module uninitialised\n");
     std::fflush(stdout);
-    // The module stays loaded (it is linked with -z nodelete); its pipe server ends with the process.
+    // The module stays loaded (on Linux it is linked with -z nodelete); its pipe server ends with the process.
+#ifndef _WIN32
     dlclose(module);
+#endif
     return 0;
 }

@@ -3,7 +3,6 @@
 // credential: only its length is printed.
 //
 //   orvane-demo-push-client [--count N] [--seconds N]
-#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
@@ -61,8 +60,7 @@ int main(int argc, char** argv) {
     while (received < count) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd p{socket->Fd(), POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) != 1) {
+        if (left.count() <= 0 || !socket->WaitReadable(static_cast<int>(left.count()))) {
             std::printf("client: time limit, %d push(es) received\n", received);
             return 1;
         }

@@ -1,11 +1,13 @@
 #include "tools/fake-account-service/FakeAccountService.h"
 
+#ifndef _WIN32
 #include <errno.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 namespace fake_account {
 namespace {
 
+#ifndef _WIN32
 constexpr size_t kMaxMessageBytes = 1 << 20;
 constexpr int kListenBacklog = 16;
 
@@ -21,6 +24,7 @@ std::string ParentDirectory(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
+#endif
 
 // Splits a message into the recorded view: frame header, name or payload, envelope case and member records.
 ReceivedFrame Decode(uint64_t connection, std::string raw) {
@@ -69,6 +73,39 @@ ReceivedFrame Decode(uint64_t connection, std::string raw) {
 
 }  // namespace
 
+#ifdef _WIN32
+// On Windows the service is a named-pipe server of the platform layer's kind, as the real one is.
+struct FakeAccountService::Connection {
+    Connection(uint64_t id, std::unique_ptr<platform::MsgSocket> socket) : id(id), socket(std::move(socket)) {}
+
+    const uint64_t id;
+    const std::unique_ptr<platform::MsgSocket> socket;
+    std::thread reader;
+    bool finished = false;  // GUARDED_BY(FakeAccountService::mMutex)
+    bool closing = false;   // GUARDED_BY(FakeAccountService::mMutex)
+    std::mutex sendMutex;   // one message at a time per connection
+
+    bool Send(const std::string& message) {
+        std::lock_guard<std::mutex> lock(sendMutex);
+        return socket->Send(message.data(), message.size()) == 0;
+    }
+    void Shutdown() { socket->Shutdown(); }
+    // The next message; false at the end.
+    bool Receive(std::string& out) {
+        std::vector<uint8_t> bytes;
+        if (socket->Recv(bytes) != 0) {
+            return false;
+        }
+        out.assign(bytes.begin(), bytes.end());
+        return true;
+    }
+};
+
+std::string DefaultSocketPath() {
+    const std::string name(kAccountPipeName);
+    return platform::PipePathFromName(L"\\\\.\\pipe\\" + std::wstring(name.begin(), name.end()));
+}
+#else
 struct FakeAccountService::Connection {
     Connection(uint64_t id, int fd) : id(id), fd(fd) {}
     ~Connection() { ::close(fd); }
@@ -85,6 +122,30 @@ struct FakeAccountService::Connection {
         return ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(message.size());
     }
+    void Shutdown() { ::shutdown(fd, SHUT_RDWR); }
+    // The next message; false at the end.
+    bool Receive(std::string& out) {
+        std::string buffer(kMaxMessageBytes, '\0');
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                return false;
+            }
+            if (n == 0) {
+                // A zero-length message and the end of the stream both read as 0; only the end comes with
+                // a hang-up.
+                pollfd p{fd, POLLRDHUP, 0};
+                if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
+                    return false;
+                }
+            }
+            out.assign(buffer.data(), static_cast<size_t>(n));
+            return true;
+        }
+    }
 };
 
 std::string DefaultSocketPath() {
@@ -92,6 +153,7 @@ std::string DefaultSocketPath() {
     std::string base = dir != nullptr && *dir != 0 ? dir : "/run/orvane-push";
     return base + "/" + kAccountPipeName;
 }
+#endif
 
 std::string Envelope(int commandCase, const std::string& member) {
     return WireWriter().Message(static_cast<uint32_t>(commandCase), member).Bytes();
@@ -156,6 +218,45 @@ FakeAccountService::~FakeAccountService() {
     Stop();
 }
 
+#ifdef _WIN32
+bool FakeAccountService::Start() {
+    std::lock_guard<std::mutex> control(mControlMutex);
+    if (mListener) {
+        std::fprintf(stderr, "fake-account-service: already listening on %s\n", mPath.c_str());
+        return false;
+    }
+    mListener = platform::MsgListener::Listen(mPath);
+    if (!mListener) {
+        std::fprintf(stderr, "fake-account-service: cannot listen on %s\n", mPath.c_str());
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStopping = false;
+    }
+    mAcceptThread = std::thread(&FakeAccountService::AcceptLoop, this, mListener.get());
+    return true;
+}
+
+void FakeAccountService::Stop() {
+    std::lock_guard<std::mutex> control(mControlMutex);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mStopping = true;
+        for (auto& conn : mConnections) {
+            conn->closing = true;
+            conn->Shutdown();
+        }
+    }
+    mChanged.notify_all();
+    if (mListener) {
+        mListener->Shutdown();
+        mAcceptThread.join();
+        mListener.reset();
+    }
+    Reap(true);
+}
+#else
 bool FakeAccountService::Start() {
     std::lock_guard<std::mutex> control(mControlMutex);
     if (mListenFd >= 0) {
@@ -207,7 +308,7 @@ void FakeAccountService::Stop() {
         mStopping = true;
         for (auto& conn : mConnections) {
             conn->closing = true;
-            ::shutdown(conn->fd, SHUT_RDWR);
+            conn->Shutdown();
         }
     }
     mChanged.notify_all();
@@ -221,13 +322,15 @@ void FakeAccountService::Stop() {
     Reap(true);
 }
 
+#endif
+
 void FakeAccountService::DropConnections() {
     std::lock_guard<std::mutex> control(mControlMutex);
     {
         std::lock_guard<std::mutex> lock(mMutex);
         for (auto& conn : mConnections) {
             conn->closing = true;
-            ::shutdown(conn->fd, SHUT_RDWR);
+            conn->Shutdown();
         }
     }
     mChanged.notify_all();
@@ -253,6 +356,23 @@ void FakeAccountService::Reap(bool all) {
     }
 }
 
+#ifdef _WIN32
+void FakeAccountService::AcceptLoop(platform::MsgListener* listener) {
+    for (;;) {
+        std::unique_ptr<platform::MsgSocket> socket;
+        const platform::MsgListener::AcceptResult result = listener->Accept(socket);
+        if (result == platform::MsgListener::AcceptResult::kRetry) {
+            continue;
+        }
+        if (result != platform::MsgListener::AcceptResult::kAccepted) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mStopping) {
+            return;
+        }
+        auto conn = std::make_shared<Connection>(++mAccepted, std::move(socket));
+#else
 void FakeAccountService::AcceptLoop(int listenFd) {
     for (;;) {
         const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -269,6 +389,7 @@ void FakeAccountService::AcceptLoop(int listenFd) {
             return;
         }
         auto conn = std::make_shared<Connection>(++mAccepted, fd);
+#endif
         mConnections.push_back(conn);
         conn->reader = std::thread(&FakeAccountService::ReadLoop, this, conn);
         lock.unlock();
@@ -283,24 +404,9 @@ void FakeAccountService::AcceptLoop(int listenFd) {
 }
 
 void FakeAccountService::ReadLoop(std::shared_ptr<Connection> conn) {
-    std::string buffer(kMaxMessageBytes, '\0');
-    for (;;) {
-        const ssize_t n = ::recv(conn->fd, buffer.data(), buffer.size(), 0);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            break;
-        }
-        if (n == 0) {
-            // A zero-length message and the end of the stream both read as 0; only the end comes with a
-            // hang-up.
-            pollfd p{conn->fd, POLLRDHUP, 0};
-            if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
-                break;
-            }
-        }
-        ReceivedFrame frame = Decode(conn->id, buffer.substr(0, static_cast<size_t>(n)));
+    std::string message;
+    while (conn->Receive(message)) {
+        ReceivedFrame frame = Decode(conn->id, message);
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mFrames.push_back(frame);

@@ -33,6 +33,9 @@
 #include <vector>
 
 #include "tools/fake-account-service/ProtoWire.h"
+#ifdef _WIN32
+#include "platform/msg_pipe.h"
+#endif
 
 namespace fake_account {
 
@@ -175,7 +178,11 @@ class FakeAccountService {
   private:
     struct Connection;
 
+#ifdef _WIN32
+    void AcceptLoop(platform::MsgListener* listener);
+#else
     void AcceptLoop(int listenFd);
+#endif
     void ReadLoop(std::shared_ptr<Connection> conn);
     std::vector<std::string> AnswersFor(const ReceivedFrame& frame);
     size_t SendToAll(const std::string& message);
@@ -188,7 +195,11 @@ class FakeAccountService {
 
     mutable std::mutex mMutex;
     std::condition_variable mChanged;                       // frames, connections, stop
+#ifdef _WIN32
+    std::unique_ptr<platform::MsgListener> mListener;       // GUARDED_BY(mControlMutex)
+#else
     int mListenFd = -1;                                     // GUARDED_BY(mControlMutex)
+#endif
     std::thread mAcceptThread;                              // GUARDED_BY(mControlMutex)
     bool mStopping = false;                                 // GUARDED_BY(mMutex)
     std::vector<std::shared_ptr<Connection>> mConnections;  // GUARDED_BY(mMutex)

@@ -869,6 +869,12 @@ bool TestCloud::reset(bool tokens) const {
     return command(r);
 }
 
+bool TestCloud::resetScripts() const {
+    Json::Value r = request("reset");
+    r["events"] = false;
+    return command(r);
+}
+
 bool TestCloud::setOptions(const Json::Value& options) const {
     Json::Value r = request("set_options");
     r["options"] = options;

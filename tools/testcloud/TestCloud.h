@@ -120,6 +120,9 @@ class TestCloud {
 
     // Drops scripts, options and the event log (sequence numbers go on); tokens too when asked.
     bool reset(bool tokens = false) const;
+    // Drops scripts and options only: the event log stays, so a wait for an event that came meanwhile still
+    // finds it.
+    bool resetScripts() const;
     // Merges into the cloud's options (README.md lists them); unknown names are refused.
     bool setOptions(const Json::Value& options) const;
     // Queues count copies of an upgrade answer for the next upgrades at path ("longaccess", "probe" or a full

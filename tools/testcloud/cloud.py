@@ -103,9 +103,10 @@ class Cloud:
             "anonymous": self.pki["anonymous"],
         }
 
-    def reset(self, tokens):
+    def reset(self, tokens, events=True):
         self.scripts.reset()
-        self.events.clear()
+        if events:
+            self.events.clear()
         if tokens:
             self.tokens.clear()
             self.issued_access_tokens.clear()

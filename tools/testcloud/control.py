@@ -43,7 +43,7 @@ def cmd_info(cloud, request):
 
 
 def cmd_reset(cloud, request):
-    cloud.reset(tokens=bool(request.get("tokens", False)))
+    cloud.reset(tokens=bool(request.get("tokens", False)), events=bool(request.get("events", True)))
     return {"last": cloud.events.last_seq}
 
 
