@@ -17,6 +17,7 @@
 #include "yelm/net/InitEventBuilder.h"
 #include "yelm/net/LiteCryptInterceptor.h"
 #include "yelm/net/LwsGuard.h"
+#include "yelm/net/LwsSupport.h"
 #include "yelm/net/ReconnectBackoff.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/UrlUtils.h"
@@ -45,35 +46,6 @@ const lws_protocols kProtocols[] = {
     {"yelm-ws", protocolCallback, 0, 0, 0, nullptr, 0},
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
-
-// The library's service call ignores its time-out: a timer that re-arms itself ends every wait within one
-// slice instead.
-struct ServiceTick {
-    lws_sorted_usec_list_t sul;  // first member: the timer callback gets its address
-    lws_context* context;
-};
-
-void onServiceTick(lws_sorted_usec_list_t* sul) {
-    ServiceTick* tick = reinterpret_cast<ServiceTick*>(sul);
-    lws_sul_schedule(tick->context, 0, &tick->sul, onServiceTick,
-                     static_cast<lws_usec_t>(WsClient::kServiceSliceMs) * LWS_US_PER_MS);
-}
-
-std::string copyHeader(lws* wsi, lws_token_indexes token, bool& present) {
-    present = false;
-    const int total = lws_hdr_total_length(wsi, token);
-    if (total <= 0) {
-        return std::string();
-    }
-    std::string value(static_cast<size_t>(total) + 1, '\0');
-    const int copied = lws_hdr_copy(wsi, &value[0], total + 1, token);
-    if (copied < 0) {
-        return std::string();
-    }
-    value.resize(static_cast<size_t>(copied));
-    present = true;
-    return value;
-}
 
 // The library's texts end in a NUL within `len` or at it.
 std::string libraryText(const void* in, size_t len, bool& present) {
@@ -347,28 +319,27 @@ void WsClient::runAttempt() {
 }
 
 void WsClient::serviceLoop(lws_context* context) {
-    ServiceTick tick{};
-    tick.context = context;
-    onServiceTick(&tick.sul);
-    while (mWsLoop && mCallbackLoop) {
-        if (lws_service(context, 0) < 0) {
-            break;
-        }
-        checkHandshakeDeadline();
-        lws* wsi = nullptr;
-        {
-            Lock lock(mMutex);
-            if (mWsLoop && mCallbackLoop && mClientWsi && !mSendQueue.empty()) {
-                wsi = mClientWsi;
+    {
+        LwsServiceTick tick(context, kServiceSliceMs);
+        while (mWsLoop && mCallbackLoop) {
+            if (lws_service(context, 0) < 0) {
+                break;
+            }
+            checkHandshakeDeadline();
+            lws* wsi = nullptr;
+            {
+                Lock lock(mMutex);
+                if (mWsLoop && mCallbackLoop && mClientWsi && !mSendQueue.empty()) {
+                    wsi = mClientWsi;
+                }
+            }
+            if (wsi) {
+                lws_callback_on_writable(wsi);
             }
         }
-        if (wsi) {
-            lws_callback_on_writable(wsi);
-        }
+        Logger::log(Logger::WARN_LEVEL, kTag, "connection break, mWsLoop=%d, mCallbackLoop=%d\n",
+                    mWsLoop.load(), mCallbackLoop.load());
     }
-    Logger::log(Logger::WARN_LEVEL, kTag, "connection break, mWsLoop=%d, mCallbackLoop=%d\n", mWsLoop.load(),
-                mCallbackLoop.load());
-    lws_sul_cancel(&tick.sul);
     {
         Lock lock(mMutex);
         mContext = nullptr;
@@ -499,7 +470,7 @@ lws_context* WsClient::initWsContext() {
         // A token the cloud handed out must not add lines of its own to the request: drop the record, so the
         // next attempt exchanges a new key.
         for (const auto& header : mHeaders) {
-            if (ok && !WsUpgradeRequest::isLineSafe(header.second)) {
+            if (ok && !LwsSupport::isHeaderLineSafe(header.second)) {
                 Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: header %s holds a line break\n",
                             header.first.c_str());
                 mLiteCrypt->clearAes();
@@ -657,9 +628,8 @@ void WsClient::onConnectionError(lws* wsi, void* in, size_t len) {
     const int status = wsi ? static_cast<int>(lws_http_client_http_response(wsi)) : 0;
     bool hasText = false;
     const std::string text = libraryText(in, len, hasText);
-    bool hasHeader = false;
-    const std::string header =
-        wsi ? copyHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, hasHeader) : std::string();
+    std::string header;
+    const bool hasHeader = wsi && LwsSupport::copyHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, header);
 
     const WsRefusalActions actions =
         WsRefusal::decide(status, hasText ? text.c_str() : nullptr, hasHeader ? &header : nullptr,

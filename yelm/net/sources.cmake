@@ -20,6 +20,7 @@ set(YELM_NET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HttpDns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LiteCryptInterceptor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LwsGuard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LwsSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetworkDetector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SecureRandom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SecurityUtils.cpp
