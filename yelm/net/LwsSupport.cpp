@@ -57,6 +57,27 @@ bool LwsSupport::copyCustomHeader(lws* wsi, const char* nameWithColon, std::stri
     return true;
 }
 
+bool LwsSupport::connectUpgrade(lws_context* context, const std::string& host, int port, const std::string& path,
+                                bool secure, const lws_retry_bo_t* idlePolicy, void* userdata) {
+    const std::string hostHeader =
+        (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+    const std::string requestPath = path.empty() ? "/" : path;
+    lws_client_connect_info connectInfo;
+    std::memset(&connectInfo, 0, sizeof connectInfo);
+    connectInfo.context = context;
+    connectInfo.address = host.c_str();
+    connectInfo.port = port;
+    connectInfo.path = requestPath.c_str();
+    connectInfo.host = hostHeader.c_str();
+    connectInfo.origin = nullptr;
+    connectInfo.protocol = nullptr;
+    connectInfo.ssl_connection = (secure ? LCCSCF_USE_SSL : 0) | LCCSCF_HTTP_NO_FOLLOW_REDIRECT;
+    connectInfo.alpn = "http/1.1";
+    connectInfo.retry_and_idle_policy = idlePolicy;
+    connectInfo.userdata = userdata;
+    return lws_client_connect_via_info(&connectInfo) != nullptr;
+}
+
 bool LwsSupport::appendHandshakeHeaders(const std::map<std::string, std::string>& headers, char** position,
                                         size_t space, const HeaderLogger& log) {
     for (const auto& [name, value] : headers) {

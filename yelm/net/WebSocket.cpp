@@ -191,29 +191,9 @@ lws_context* WebSocket::initWsContext() {
         mContext = context;
     }
 
-    // The Host value always names the port; an IPv6 address goes in brackets.
-    std::string hostHeader =
-        (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
-    if (path.empty()) {
-        path = "/";
-    }
-    lws_client_connect_info connectInfo;
-    std::memset(&connectInfo, 0, sizeof connectInfo);
-    connectInfo.context = context;
-    connectInfo.address = host.c_str();
-    connectInfo.port = port;
-    connectInfo.path = path.c_str();
-    connectInfo.host = hostHeader.c_str();
-    connectInfo.origin = nullptr;
-    connectInfo.protocol = nullptr;
-    // A redirect is a refusal here, never followed; the upgrade speaks HTTP/1.1 only.
-    connectInfo.ssl_connection = (secure ? LCCSCF_USE_SSL : 0) | LCCSCF_HTTP_NO_FOLLOW_REDIRECT;
-    connectInfo.alpn = "http/1.1";
-    connectInfo.retry_and_idle_policy = &kIdlePolicy;
-    connectInfo.userdata = this;
     Logger::log(Logger::DEBUG_LEVEL, kTag, "start lws_client_connect_via_info\n");
     mTlsHandshake = std::make_unique<TrustStore::Handshake>(secure);
-    if (!lws_client_connect_via_info(&connectInfo)) {
+    if (!LwsSupport::connectUpgrade(context, host, port, path, secure, &kIdlePolicy, this)) {
         mTlsHandshake.reset();
         {
             std::lock_guard<std::mutex> lock(mMutex);
