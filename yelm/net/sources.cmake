@@ -64,6 +64,7 @@ orvane_add_test(NAME yelm_net_websocket_test
 
 # The long connection (WsClient) and its pieces.
 list(APPEND YELM_NET_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ConnectionTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InitEventBuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PingInterval.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProcessRandom.cpp
