@@ -78,6 +78,7 @@ list(APPEND YELM_NET_SOURCES
 )
 orvane_add_test(NAME yelm_wsclient_unit_test
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ConnectionTrack_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InitEventBuilder_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PingInterval_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReconnectBackoff_test.cpp
