@@ -72,8 +72,7 @@ class FanOutTest : public ::testing::Test {
 
     std::unique_ptr<PushPipeHelper> MakeHelper() {
         auto helper = std::make_unique<PushPipeHelper>(
-            kHostDirectory,
-            [this](const std::string& program, const std::vector<std::string>& args) {
+            kHostDirectory, [this](const std::string& program, const std::vector<std::string>& args) {
                 std::string line = program;
                 for (const std::string& arg : args) {
                     line += " " + arg;

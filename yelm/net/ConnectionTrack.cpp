@@ -127,7 +127,8 @@ void ConnectionTrack::established(bool awaitsChallenge) {
 }
 
 void ConnectionTrack::challengeReceived(const std::string& challengeId) {
-    mConnectionInfo = "connectionChallengeId:" + challengeId + ", connect timestamp:" + std::to_string(mNowMs());
+    mConnectionInfo =
+        "connectionChallengeId:" + challengeId + ", connect timestamp:" + std::to_string(mNowMs());
     if (open()) {
         mRecord->setTimestamp(TrackNames::CONNECT_WS_RECV_CHALLENGE, mNowMs());
     }
@@ -169,7 +170,8 @@ void ConnectionTrack::closedByServer() {
     if (open()) {
         mRecord->set(TrackNames::DISCONNECT_TYPE, kDisconnectTypeByServer);
         mRecord->set(TrackNames::CONNECT_ERROR_CODE, kCloseCodeNormal);
-        mRecord->set(TrackNames::CONNECT_ERROR_MSG, "disconnect by server, mConnectionInfo=" + mConnectionInfo);
+        mRecord->set(TrackNames::CONNECT_ERROR_MSG,
+                     "disconnect by server, mConnectionInfo=" + mConnectionInfo);
         mRecord->setTimestamp(TrackNames::DISCONNECT, mNowMs());
     }
 }
@@ -177,7 +179,8 @@ void ConnectionTrack::closedByServer() {
 void ConnectionTrack::closed(int status, const std::string& text) {
     if (mEnabled) {
         if (!open() || mRecord->isFinished()) {
-            Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: not close by server, create new track data\n");
+            Logger::log(Logger::DEBUG_LEVEL, kTag,
+                        "wsCallback: not close by server, create new track data\n");
             newRecord(kRequestIdClose + std::to_string(mNowMs()));
         }
         if (open()) {

@@ -36,7 +36,8 @@ class ConnectionTrack {
     // ---- An attempt, in order.
     // Opens the attempt's record, named with a new `uuid` (asked only while tracking is on);
     // `wifiSignalLevel` is asked only when a record was opened.
-    void attemptStarted(const std::function<std::string()>& uuid, const std::function<int32_t()>& wifiSignalLevel);
+    void attemptStarted(const std::function<std::string()>& uuid,
+                        const std::function<int32_t()>& wifiSignalLevel);
     // The token provider's own step; asked only when a record is open.
     void tokenStep(const std::function<Json::Value()>& providerStep);
     // No authorisation value: the provider's last error, when it has one.

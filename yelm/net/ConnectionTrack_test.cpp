@@ -80,8 +80,8 @@ TEST(ConnectionTrackTest, EachLifeLeavesItsRecords) {
              t.handshakeFinished();
              t.closed(0, "gone");
          },
-         {{"ws_close_", "", "gone, mConnectionInfo:connectionChallengeId:c1, connect timestamp:" +
-                                std::to_string(kNowMs)},
+         {{"ws_close_", "",
+           "gone, mConnectionInfo:connectionChallengeId:c1, connect timestamp:" + std::to_string(kNowMs)},
           {"ws_connect_" + std::to_string(kNowMs) + "_", "success", ""}}},
         {"destroyed before any error was named",
          [&](ConnectionTrack& t) {

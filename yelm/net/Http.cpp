@@ -44,7 +44,6 @@ int protocolCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in
     return Http::httpCallback(wsi, static_cast<int>(reason), user, in, len);
 }
 
-
 }  // namespace
 
 void HttpCancel::cancel() {

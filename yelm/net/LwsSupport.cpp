@@ -57,8 +57,9 @@ bool LwsSupport::copyCustomHeader(lws* wsi, const char* nameWithColon, std::stri
     return true;
 }
 
-bool LwsSupport::connectUpgrade(lws_context* context, const std::string& host, int port, const std::string& path,
-                                bool secure, const lws_retry_bo_t* idlePolicy, void* userdata) {
+bool LwsSupport::connectUpgrade(lws_context* context, const std::string& host, int port,
+                                const std::string& path, bool secure, const lws_retry_bo_t* idlePolicy,
+                                void* userdata) {
     const std::string hostHeader =
         (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
     const std::string requestPath = path.empty() ? "/" : path;

@@ -51,8 +51,9 @@ class LwsSupport {
     // Starts a WebSocket upgrade on a client context: the Host value always names the port (an IPv6
     // address in brackets), an empty path asks for "/", TLS when `secure`, HTTP/1.1 only, and a redirect is
     // a refusal, never followed. No sub-protocol is offered. False when the library would not start it.
-    static bool connectUpgrade(lws_context* context, const std::string& host, int port, const std::string& path,
-                               bool secure, const lws_retry_bo_t* idlePolicy, void* userdata);
+    static bool connectUpgrade(lws_context* context, const std::string& host, int port,
+                               const std::string& path, bool secure, const lws_retry_bo_t* idlePolicy,
+                               void* userdata);
 
     // Writes each header as "name:value\r\n" at *position, which advances, within `space` (what the
     // library offers in LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER). `log` sees each header first. False

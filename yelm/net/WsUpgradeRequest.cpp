@@ -19,7 +19,8 @@ bool WsUpgradeRequest::fill(std::map<std::string, std::string>& headers, const s
         return false;
     }
     // Outside text must not add lines of its own to the request.
-    if (!LwsSupport::isHeaderLineSafe(authorization) || (userAgent && !LwsSupport::isHeaderLineSafe(*userAgent))) {
+    if (!LwsSupport::isHeaderLineSafe(authorization) ||
+        (userAgent && !LwsSupport::isHeaderLineSafe(*userAgent))) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "prepareHeader: header value holds a line break\n");
         return false;
     }
