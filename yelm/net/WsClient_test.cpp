@@ -189,8 +189,8 @@ class FakeEngine : public WsClientEngine, public Waitable {
     void removeUnfinishedAsr() override { ++unfinishedAsrRemoved; }
     std::string getSpeechEventId() override { return "speech-1"; }
     ITrackManager* trackManager() override { return mTracking.get(); }
-    EngineParts parts() override {
-        EngineParts p;
+    EngineServices parts() override {
+        EngineServices p;
         p.config = mConfig;
         p.getCapability = [this](const std::string& name) { return capability(name); };
         p.authType = 1;
