@@ -56,9 +56,9 @@ class IPCAsync : public IIPC {
     void SetHandler(IPCMessageHandler* handler);
     // Not owned; null for client channels. Must stay valid until the channel has been released.
     void SetObserver(IKeyChangeObserver* observer);
-    // Starts the dispatch, read, write and monitor threads, in this order. Frames queued before are sent
-    // first. False when a thread could not be started; then nothing of the channel runs any more and nothing
-    // is reported.
+    // Starts the dispatch, read, write and monitor threads, in this order; queued frames are sent first.
+    // False when a thread could not be started: then nothing of the channel runs any more, and nothing is
+    // reported.
     bool StartThreads();
 
     // On an accepted channel: the name from the last name frame received. On a client channel: its own name.

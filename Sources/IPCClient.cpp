@@ -106,21 +106,12 @@ ClientPipeConnector::~ClientPipeConnector() {
             slot.thread.join();
         }
     }
-    std::shared_ptr<IPCClient> channel;
-    std::vector<std::weak_ptr<IPCClient>> channels;
+    ChannelRegistry<IPCClient>::Taken channels;
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        channel.swap(mChannel);
-        channels.swap(mChannels);
+        channels = mChannels.TakeAll();
     }
-    if (channel) {
-        channel->Release(true);
-    }
-    for (const auto& weak : channels) {
-        if (auto earlier = weak.lock()) {
-            earlier->Release(true);  // waits for a failure path that is still running
-        }
-    }
+    ChannelRegistry<IPCClient>::ReleaseAll(channels, true);
     if (mHandler) {
         mHandler->mConnector = nullptr;
     }
@@ -159,14 +150,13 @@ bool ClientPipeConnector::StartConnectThread() {
 
 std::shared_ptr<IIPC> ClientPipeConnector::GetChannel() const {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mChannel;
+    return mChannels.Current();
 }
 
 void ClientPipeConnector::ClearChannel(const IIPC* failed) {
+    std::shared_ptr<IPCClient> removed;
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mChannel.get() == failed) {
-        mChannel.reset();
-    }
+    removed = mChannels.Remove(failed);
 }
 
 bool ClientPipeConnector::IsConnecting() const {
@@ -243,12 +233,9 @@ std::shared_ptr<IPCClient> ClientPipeConnector::TryConnect() {
     }
     // A failure of the new channel waits for its OnConnected, so it cannot clear the channel before this sets
     // it.
+    std::shared_ptr<IPCClient> previous;
     std::lock_guard<std::mutex> lock(mMutex);
-    mChannels.erase(std::remove_if(mChannels.begin(), mChannels.end(),
-                                   [](const std::weak_ptr<IPCClient>& w) { return w.expired(); }),
-                    mChannels.end());
-    mChannels.push_back(channel);
-    mChannel = channel;
+    previous = mChannels.Replace(channel);
     mConnecting = false;
     return channel;
 }

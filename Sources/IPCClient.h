@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "Sources/ChannelRegistry.h"
 #include "Sources/IPCAsync.h"
 
 class ClientPipeConnector;
@@ -140,11 +141,10 @@ class ClientPipeConnector {
 
     mutable std::mutex mMutex;
     std::condition_variable mStopCv;
-    std::shared_ptr<IPCClient> mChannel;              // GUARDED_BY(mMutex)
-    std::vector<std::weak_ptr<IPCClient>> mChannels;  // GUARDED_BY(mMutex): every channel made, until freed
-    bool mConnecting = false;                         // GUARDED_BY(mMutex)
-    bool mStop = false;                               // GUARDED_BY(mMutex)
-    std::list<ConnectThreadSlot> mThreads;            // GUARDED_BY(mMutex)
+    ChannelRegistry<IPCClient> mChannels;   // GUARDED_BY(mMutex): the current channel listed
+    bool mConnecting = false;               // GUARDED_BY(mMutex)
+    bool mStop = false;                     // GUARDED_BY(mMutex)
+    std::list<ConnectThreadSlot> mThreads;  // GUARDED_BY(mMutex)
     // The user of the untrusted server last refused (a uid, or a SID on Windows), so that refusal is printed
     // once, not on every retry; cleared by any other outcome. GUARDED_BY(mMutex)
     std::optional<std::string> mRefusedServer;

@@ -1,6 +1,5 @@
 #include "Sources/IPCServer.h"
 
-#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <system_error>
@@ -52,29 +51,18 @@ IPCServer::~IPCServer() {
     if (mListenThread.joinable()) {
         mListenThread.join();
     }
-    std::vector<std::shared_ptr<IPCAsync>> channels;
-    std::vector<std::weak_ptr<IPCAsync>> accepted;
+    ChannelRegistry<IPCAsync>::Taken channels;
     {
         std::lock_guard<std::mutex> lock(mLock);
-        channels.swap(mChannels);
-        accepted.swap(mAccepted);
+        channels = mChannels.TakeAll();
         mKeyMap.clear();
     }
-    // Outside the lock: a channel's dispatch task may be waiting for it in Broadcast.
-    for (const auto& channel : channels) {
-        channel->Release(false);
-    }
-    // Channels that left the list through their own failure may still be running it; wait for them too.
-    for (const auto& weak : accepted) {
-        if (auto channel = weak.lock()) {
-            channel->Release(false);
-        }
-    }
+    ChannelRegistry<IPCAsync>::ReleaseAll(channels, false);
 }
 
 void IPCServer::Broadcast(const void* data, uint32_t length, const std::string& target) {
     std::lock_guard<std::mutex> lock(mLock);
-    for (const auto& channel : mChannels) {
+    for (const auto& channel : mChannels.Listed()) {
         if (!channel) {
             continue;
         }
@@ -103,16 +91,13 @@ void IPCServer::OnClosed(IIPC* channel) {
     if (mStopping.load()) {
         return;
     }
+    std::shared_ptr<IPCAsync> removed;
     std::lock_guard<std::mutex> lock(mLock);
     auto key = mKeyMap.find(channel->GetKey());
     if (key != mKeyMap.end()) {
         mKeyMap.erase(key);
     }
-    auto listed = std::find_if(mChannels.begin(), mChannels.end(),
-                               [channel](const std::shared_ptr<IPCAsync>& c) { return c.get() == channel; });
-    if (listed != mChannels.end()) {
-        mChannels.erase(listed);
-    }
+    removed = mChannels.Remove(channel);
 }
 
 void IPCServer::ListenThread(IPCServer* pServer) {
@@ -169,17 +154,13 @@ void IPCServer::AcceptLoop() {
         channel->SetHandler(mHandler);
         channel->SetObserver(this);
         {
-            // Listed before its threads start, so that the broadcast a first message triggers reaches it.
             std::lock_guard<std::mutex> lock(mLock);
-            mAccepted.erase(std::remove_if(mAccepted.begin(), mAccepted.end(),
-                                           [](const std::weak_ptr<IPCAsync>& w) { return w.expired(); }),
-                            mAccepted.end());
-            mAccepted.push_back(channel);
-            mChannels.push_back(channel);
+            mChannels.Add(channel);
         }
         if (!channel->StartThreads()) {
+            std::shared_ptr<IPCAsync> removed;
             std::lock_guard<std::mutex> lock(mLock);
-            mChannels.erase(std::remove(mChannels.begin(), mChannels.end(), channel), mChannels.end());
+            removed = mChannels.Remove(channel.get());
             continue;
         }
         if (mHandler != nullptr) {

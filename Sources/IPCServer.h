@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "Sources/ChannelRegistry.h"
 #include "Sources/IPCAsync.h"
 #include "platform/msg_pipe.h"
 #include "platform/sessions.h"
@@ -67,10 +68,8 @@ class IPCServer : public IKeyChangeObserver {
 
     // Lock order: mLock, then a channel's own mutex.
     std::mutex mLock;
-    std::vector<std::shared_ptr<IPCAsync>> mChannels;    // GUARDED_BY(mLock): listed, in accept order
+    ChannelRegistry<IPCAsync> mChannels;                 // GUARDED_BY(mLock): listed in accept order
     std::map<std::string, std::weak_ptr<IIPC>> mKeyMap;  // GUARDED_BY(mLock)
-    // Every channel accepted and not yet freed, listed or not: the destructor waits for each of them.
-    std::vector<std::weak_ptr<IPCAsync>> mAccepted;  // GUARDED_BY(mLock)
     std::atomic<bool> mStopping{false};
 
     std::mutex mStopMutex;

@@ -23,11 +23,8 @@ PushPipeHelper::PushPipeHelper()
                          return platform::CreateProcessInActiveSession(program, args);
                      }) {}
 
-PushPipeHelper::PushPipeHelper(std::string hostDirectory, Launcher launcher,
-                               std::function<void()> clientEventHook)
-    : mHostDirectory(std::move(hostDirectory)),
-      mLauncher(std::move(launcher)),
-      mClientEventHook(std::move(clientEventHook)) {}
+PushPipeHelper::PushPipeHelper(std::string hostDirectory, Launcher launcher)
+    : mHostDirectory(std::move(hostDirectory)), mLauncher(std::move(launcher)) {}
 
 PushPipeHelper::~PushPipeHelper() {
     std::unique_ptr<IPCServer> server;
@@ -94,7 +91,7 @@ void PushPipeHelper::OnClientFailed(PushServerHandler& handler) {
 }
 
 void PushPipeHelper::ClientEventHandled() const {
-    if (mClientEventHook) {
-        mClientEventHook();
+    if (mClientObserver) {
+        mClientObserver->OnClientEventHandled();
     }
 }

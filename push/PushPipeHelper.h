@@ -24,6 +24,14 @@
 
 class PushServerHandler;
 
+// Told each time the fan-out has finished with a client data frame or a channel failure, on the thread that
+// dealt with it (a pipe dispatch or monitor thread). Must not call back into the fan-out.
+class PushClientObserver {
+  public:
+    virtual ~PushClientObserver() = default;
+    virtual void OnClientEventHandled() = 0;
+};
+
 class PushPipeHelper {
   public:
     // Starts a program as the active session's user; the answer is not looked at.
@@ -37,13 +45,14 @@ class PushPipeHelper {
 
     // The client program beside the host executable, started by platform::CreateProcessInActiveSession.
     PushPipeHelper();
-    // The client program in hostDirectory, started by launcher. clientEventHook, for tests, runs after each
-    // client data frame and each channel failure has been handled, on the thread that handled it.
-    PushPipeHelper(std::string hostDirectory, Launcher launcher, std::function<void()> clientEventHook = {});
+    // The client program in hostDirectory, started by launcher.
+    PushPipeHelper(std::string hostDirectory, Launcher launcher);
     ~PushPipeHelper();
     PushPipeHelper(const PushPipeHelper&) = delete;
     PushPipeHelper& operator=(const PushPipeHelper&) = delete;
 
+    // Not owned; null: nobody is told. Before CreatePushServer only; must outlive the helper.
+    void SetClientObserver(PushClientObserver* observer) { mClientObserver = observer; }
     // Creates the handler and the push pipe server, which starts accepting clients at once. Called once.
     void CreatePushServer();
     // Sends one push (UTF-8 texts) to every client, or caches it and starts the client program (see above).
@@ -60,7 +69,7 @@ class PushPipeHelper {
 
     const std::string mHostDirectory;
     const Launcher mLauncher;
-    const std::function<void()> mClientEventHook;
+    PushClientObserver* mClientObserver = nullptr;  // set before the server's threads start
 
     // Guards the cache, every change of the handler's client-connected flag and every decision on it, and
     // the two pointers, which CreatePushServer sets once.

@@ -15,6 +15,7 @@
 #include "Sources/testing/ProcessMemory.h"
 #include "account/proto/push_request.pb.h"
 #include "push/HostLogCallback.h"
+#include "push/PushClientEventCounter.h"
 
 namespace {
 
@@ -70,17 +71,17 @@ class FanOutTest : public ::testing::Test {
     }
 
     std::unique_ptr<PushPipeHelper> MakeHelper() {
-        return std::make_unique<PushPipeHelper>(
-            kHostDirectory,
-            [this](const std::string& program, const std::vector<std::string>& args) {
+        auto helper = std::make_unique<PushPipeHelper>(
+            kHostDirectory, [this](const std::string& program, const std::vector<std::string>& args) {
                 std::string line = program;
                 for (const std::string& arg : args) {
                     line += " " + arg;
                 }
                 mLaunches.Update([&](std::vector<std::string>& all) { all.push_back(line); });
                 return false;
-            },
-            [this] { mEvents.Update([](int& n) { ++n; }); });
+            });
+        helper->SetClientObserver(&mEvents);
+        return helper;
     }
 
     // Sends one raw message from a client.
@@ -90,11 +91,11 @@ class FanOutTest : public ::testing::Test {
     // Sends the messages in order and waits until the handler has dealt with `events` more frames or
     // failures (by default one per message).
     void SendHandled(platform::MsgSocket& client, const std::vector<std::string>& messages, int events = -1) {
-        const int target = mEvents.Get() + (events < 0 ? static_cast<int>(messages.size()) : events);
+        const int target = mEvents.handled.Get() + (events < 0 ? static_cast<int>(messages.size()) : events);
         for (const std::string& message : messages) {
             Send(client, message);
         }
-        ASSERT_TRUE(mEvents.WaitFor([target](int n) { return n >= target; }));
+        ASSERT_TRUE(mEvents.handled.WaitFor([target](int n) { return n >= target; }));
     }
     void SendHandled(platform::MsgSocket& client, const std::string& message) {
         SendHandled(client, std::vector<std::string>{message});
@@ -111,9 +112,9 @@ class FanOutTest : public ::testing::Test {
     }
     // Closes a client and waits until its channel's failure has been handled.
     void Disconnect(std::unique_ptr<platform::MsgSocket>& client) {
-        const int target = mEvents.Get() + 1;
+        const int target = mEvents.handled.Get() + 1;
         client.reset();
-        ASSERT_TRUE(mEvents.WaitFor([target](int n) { return n >= target; }));
+        ASSERT_TRUE(mEvents.handled.WaitFor([target](int n) { return n >= target; }));
     }
     // The payload of the next data frame a client receives.
     static std::string NextPayload(platform::MsgSocket& client) {
@@ -145,7 +146,7 @@ class FanOutTest : public ::testing::Test {
     OutputCapture mOutput;
     GuardedState<std::vector<std::wstring>> mMessages;
     GuardedState<std::vector<std::string>> mLaunches;
-    GuardedState<int> mEvents;
+    PushClientEventCounter mEvents;
     std::string mPath;
     std::unique_ptr<PushPipeHelper> mHelper;  // last: stopped first
 };
@@ -271,11 +272,11 @@ TEST_F(FanOutTest, HelloRacingAPushDeliversItExactlyOnce) {
         auto client = Connect();
         ASSERT_TRUE(client);
         const std::string text = "race " + std::to_string(round);
-        const int target = mEvents.Get() + 1;
+        const int target = mEvents.handled.Get() + 1;
         std::thread pusher([&] { mHelper->BroadcastMessage("auth", text); });
         Send(*client, kHelloFrame);
         pusher.join();
-        ASSERT_TRUE(mEvents.WaitFor([target](int n) { return n >= target; }));
+        ASSERT_TRUE(mEvents.handled.WaitFor([target](int n) { return n >= target; }));
         mHelper->BroadcastMessage("auth", "after " + text);
         EXPECT_EQ(NextPayload(*client), Push("auth", text));
         EXPECT_EQ(NextPayload(*client), Push("auth", "after " + text));
@@ -314,7 +315,7 @@ TEST_F(FanOutTest, AClientThatStopsReadingIsEndedAndTheOthersKeepEveryPush) {
     });
 
     // Only the stalled client's failure is handled while pushing: the reader sends nothing until the end.
-    const int eventsBefore = mEvents.Get();
+    const int eventsBefore = mEvents.handled.Get();
     const size_t before = testing_support::ResidentBytes();
     size_t peak = before;
     int pushed = 0;
@@ -344,7 +345,7 @@ TEST_F(FanOutTest, AClientThatStopsReadingIsEndedAndTheOthersKeepEveryPush) {
 
     // As for any client that leaves: the hello is gone, until the reader says it again. The failure's line is
     // printed before the failure is handled, so wait for that first, or the hello could be cleared after it.
-    ASSERT_TRUE(mEvents.WaitFor([eventsBefore](int n) { return n > eventsBefore; }));
+    ASSERT_TRUE(mEvents.handled.WaitFor([eventsBefore](int n) { return n > eventsBefore; }));
     SendHandled(*reader, kHelloFrame);
     mHelper->BroadcastMessage("auth", "end");
     readerThread.join();

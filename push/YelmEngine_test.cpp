@@ -10,6 +10,7 @@
 #include "Sources/testing/PipeTestSupport.h"
 #include "account/proto/push_request.pb.h"
 #include "push/HostLogCallback.h"
+#include "push/PushClientEventCounter.h"
 #include "push/PushHostTestSupport.h"
 #include "yelm/core/DeploymentSettings.h"
 #include "yelm/spec/MessageBuilder.h"
@@ -222,13 +223,13 @@ class PushRoadTest : public YelmEngineTest {
     std::unique_ptr<YelmEngine> MakeHostWithPipe() {
         return MakeHost([this] {
             ++mFanOuts;
-            return std::make_unique<PushPipeHelper>(
-                mHostDir.Path(),
-                [this](const std::string&, const std::vector<std::string>&) {
+            auto fanOut = std::make_unique<PushPipeHelper>(
+                mHostDir.Path(), [this](const std::string&, const std::vector<std::string>&) {
                     ++mLaunches;
                     return false;
-                },
-                [this] { mHandled.Update([](int& n) { ++n; }); });
+                });
+            fanOut->SetClientObserver(&mHandled);
+            return fanOut;
         });
     }
     // A client that has said hello to the push pipe.
@@ -247,7 +248,7 @@ class PushRoadTest : public YelmEngineTest {
         }
         const std::string hello(4, '\0');
         EXPECT_EQ(client->Send(hello.data(), hello.size()), 0u);
-        EXPECT_TRUE(mHandled.WaitFor([](int n) { return n >= 1; }));
+        EXPECT_TRUE(mHandled.handled.WaitFor([](int n) { return n >= 1; }));
         return client;
     }
     static qo::orvane::push::PushRequest NextPush(platform::MsgSocket& client,
@@ -264,7 +265,7 @@ class PushRoadTest : public YelmEngineTest {
 
     ScopedPipeDir mPipeDir;
     std::atomic<int> mLaunches{0};
-    testing_support::GuardedState<int> mHandled;
+    PushClientEventCounter mHandled;
     std::mutex mPollMutex;
     std::condition_variable mPollCv;
     testing_support::OutputCapture mPipeOutput;

@@ -4,7 +4,6 @@
 
 #include "yelm/audio/AudioEncoder.h"
 #include "yelm/audio/Vad.h"
-#include "yelm/core/EngineBindings.h"
 #include "yelm/core/EngineImpl.h"
 #include "yelm/core/TraceManager.h"
 #include "yelm/core/TrackCapabilityImpl.h"
@@ -12,10 +11,12 @@
 #include "yelm/core/Worker.h"
 #include "yelm/net/AuthProviderFactory.h"
 #include "yelm/net/CloudControl.h"
+#include "yelm/net/EngineServices.h"
 #include "yelm/net/Http.h"
 #include "yelm/net/HttpDns.h"
 #include "yelm/net/NetworkDetector.h"
 #include "yelm/net/WsClientEngineImpl.h"
+#include "yelm/spec/Settings/SettingsTypes.h"
 
 namespace yelm {
 namespace {
@@ -61,8 +62,8 @@ class NetworkProbe final : public INetworkProbe {
 
 }  // namespace
 
-EngineParts makeEngineParts(EngineImpl& engine) {
-    EngineParts parts;
+EngineServices makeEngineServices(EngineImpl& engine) {
+    EngineServices parts;
     parts.config = engine.getConfig();
     EngineImpl* owner = &engine;
     parts.getCapability = [owner](const std::string& name) {
@@ -72,7 +73,12 @@ EngineParts makeEngineParts(EngineImpl& engine) {
     };
     parts.authType = engine.getAuthType();
     parts.deviceId = engine.getDeviceId();
+    const std::shared_ptr<Settings::ClientInfo>& clientInfo = engine.getClientInfo();
+    if (clientInfo && clientInfo->zubo_did.hasValue()) {
+        parts.zuboDid = clientInfo->zubo_did.value();
+    }
     parts.addHttpDnsJob = [owner](const std::string& url) { owner->getWorker().addHttpDnsJob(url); };
+    parts.addRefreshTokenJob = [owner] { owner->getWorker().addRefreshTokenJob(); };
     std::shared_ptr<Clock> clock = engine.getClockPtr();
     parts.clockMillis = [clock]() { return clock->nowMs(); };
     parts.httpCancel = engine.getHttpCancel();
@@ -115,11 +121,11 @@ EngineComponents EngineComponents::defaults() {
         return std::make_unique<NetworkProbe>(url);
     };
     parts.httpDnsLookup = [](EngineImpl& engine, const std::string& url, std::string& ip) {
-        HttpDns dns(makeEngineParts(engine), url);
+        HttpDns dns(makeEngineServices(engine), url);
         return dns.getOnlineIp(ip);
     };
     parts.cloudControlCheck = [](EngineImpl& engine) {
-        CloudControl control(makeEngineParts(engine));
+        CloudControl control(makeEngineServices(engine));
         control.checkConfig();
     };
     parts.httpGet = [](EngineImpl& engine, const std::string& url, int timeoutSeconds) {

@@ -13,6 +13,8 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/EventManager.h"
 #include "yelm/core/InstructionManager.h"
+#include "yelm/core/NullComponents.h"
+#include "yelm/core/StorageKeys.h"
 #include "yelm/core/StorageManager.h"
 #include "yelm/core/TimeoutManager.h"
 #include "yelm/core/Worker.h"
@@ -34,8 +36,6 @@ namespace {
 
 constexpr const char kTag[] = "EngineImpl";
 constexpr const char kEngineTag[] = "Engine";
-constexpr const char kNextHijackDetectAt[] = "next_hijack_detect_at";
-constexpr const char kTokenInfoName[] = "token_info";
 // A successful probe pair is trusted this long.
 constexpr int64_t kHijackDetectCoolDownSeconds = 259200;
 // Each probe gets this long to finish, polled every kProbePollMs.
@@ -52,48 +52,6 @@ std::string deviceIdOf(const std::shared_ptr<Settings::ClientInfo>& clientInfo) 
     }
     return std::string();
 }
-
-// Stands in for a part this build does not have: never connected, every frame dropped.
-class NullLongConnection final : public ILongConnection {
-  public:
-    bool open() override {
-        Logger::log(Logger::ERROR_LEVEL, "WsClient", "open: no long connection in this build\n");
-        return false;
-    }
-    void close() override {}
-    void reconnect() override {}
-    void disconnect() override {}
-    bool isConnected() override { return false; }
-    bool send(std::shared_ptr<WsData> /*data*/) override { return false; }
-    void switchToWssMode() override {}
-};
-
-class NullTrackManager final : public ITrackManager {
-  public:
-    std::shared_ptr<TrackInfo> getTrackInfo() override { return nullptr; }
-    void trackEvent(const std::shared_ptr<Event>& /*event*/) override {}
-    void trackEvent2(const std::shared_ptr<Event>& /*event*/) override {}
-    void trackData() override {}
-    void trackData2() override {}
-    void trackInstruction0(const std::shared_ptr<Instruction>& /*instruction*/) override {}
-    void trackI(const std::shared_ptr<Instruction>& /*instruction*/) override {}
-    void trackTtsData(const std::string& /*requestId*/) override {}
-    void trackTtsData2(const std::string& /*requestId*/) override {}
-    bool trackAppData(const Json::Value& /*appData*/) override { return false; }
-    void postLocalTrackInfo(const std::string& /*text*/) override {}
-    void release() override {}
-};
-
-class NullTraceManager final : public ITraceManager {
-  public:
-    void traceStart() override {}
-    void traceRequestId(const std::string& /*id*/) override {}
-    void traceResult(const std::string& /*name*/, const std::string& /*value*/) override {}
-    void traceResult(const std::string& /*name*/, int /*value*/) override {}
-    void traceTimeStamps(const std::string& /*name*/) override {}
-    void traceTimeStamps2(const std::string& /*name*/, int64_t /*ms*/) override {}
-    void finishTrace(Json::Value& /*out*/) override {}
-};
 
 }  // namespace
 
@@ -470,13 +428,13 @@ void EngineImpl::hijackDetect() {
     }
     const int64_t nowSeconds = mClock->nowMs() / 1000;
     int64_t nextAt = 0;
-    if (storage->readLong(kNextHijackDetectAt, nextAt) && nextAt > nowSeconds) {
+    if (storage->readLong(StorageKeys::NEXT_HIJACK_DETECT_AT, nextAt) && nextAt > nowSeconds) {
         Logger::log(Logger::INFO_LEVEL, kTag, "hijackDetect: it's in cool down time !\n");
         return;
     }
     if (networkDetect()) {
         const std::string next = std::to_string(mClock->nowMs() / 1000 + kHijackDetectCoolDownSeconds);
-        storage->save(kNextHijackDetectAt, next);
+        storage->save(StorageKeys::NEXT_HIJACK_DETECT_AT, next);
         Logger::log(Logger::INFO_LEVEL, kTag, "hijackDetect: network detect success, next time is %s !\n",
                     next.c_str());
     }
@@ -630,7 +588,7 @@ bool EngineImpl::setAuthorizationTokens(const std::string& accessToken, const st
     std::shared_ptr<IAuthProvider> provider = getAuthProvider();
     const std::string prefix = provider ? provider->getTokenKeyPrefix() : std::string();
     StorageManager storage(this);
-    storage.put(prefix + kTokenInfoName, TextUtils::json2styledText(record));
+    storage.put(prefix + StorageKeys::TOKEN_INFO, TextUtils::json2styledText(record));
     Logger::log(Logger::INFO_LEVEL, kTag, "setAuthorizationTokens success\n");
     return true;
 }

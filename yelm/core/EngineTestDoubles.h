@@ -20,6 +20,7 @@
 #include "yelm/core/EngineComponents.h"
 #include "yelm/core/EngineImpl.h"
 #include "yelm/core/FakeStorageCapability.h"
+#include "yelm/core/NullComponents.h"
 #include "yelm/core/WsData.h"
 #include "yelm/spec/Instruction.h"
 #include "yelm/spec/Settings/SettingsTypes.h"
@@ -266,20 +267,10 @@ class FakeLongConnection : public ILongConnection {
     std::shared_ptr<Order> mOrder;
 };
 
-class FakeTrackManager : public ITrackManager {
+class FakeTrackManager : public NullTrackManager {
   public:
     explicit FakeTrackManager(std::shared_ptr<Order> order) : mOrder(std::move(order)) {}
-    std::shared_ptr<TrackInfo> getTrackInfo() override { return nullptr; }
-    void trackEvent(const std::shared_ptr<Event>& /*event*/) override {}
-    void trackEvent2(const std::shared_ptr<Event>& /*event*/) override {}
-    void trackData() override {}
-    void trackData2() override {}
-    void trackInstruction0(const std::shared_ptr<Instruction>& /*instruction*/) override {}
-    void trackI(const std::shared_ptr<Instruction>& /*instruction*/) override {}
-    void trackTtsData(const std::string& /*requestId*/) override {}
-    void trackTtsData2(const std::string& /*requestId*/) override {}
     bool trackAppData(const Json::Value& /*appData*/) override { return true; }
-    void postLocalTrackInfo(const std::string& /*text*/) override {}
     void release() override {
         if (mOrder) {
             mOrder->update([](std::vector<std::string>& v) { v.push_back("track"); });

@@ -5,9 +5,8 @@
 namespace yelm {
 namespace {
 
-constexpr const char* kSecretHeaders[] = {
-    "authorization",       "cookie", "set-cookie", "yelm-encryption-token", "yelm-encryption-key",
-    "yelm-encryption-crc",
+constexpr const char* kPlainHeaders[] = {
+    "date", "content-type", "user-agent", "heartbeat-client", "client-connection-id",
 };
 
 }  // namespace
@@ -24,13 +23,13 @@ std::string Redaction::url(const std::string& url) {
     return url.substr(0, query) + "?<redacted>";
 }
 
-bool Redaction::isSecretHeader(const std::string& name) {
+bool Redaction::isLoggedByValue(const std::string& name) {
     std::string bare = name;
     if (!bare.empty() && bare.back() == ':') {
         bare.pop_back();
     }
-    for (const char* secretName : kSecretHeaders) {
-        if (strcasecmp(bare.c_str(), secretName) == 0) {
+    for (const char* plainName : kPlainHeaders) {
+        if (strcasecmp(bare.c_str(), plainName) == 0) {
             return true;
         }
     }
@@ -38,7 +37,7 @@ bool Redaction::isSecretHeader(const std::string& name) {
 }
 
 std::string Redaction::headerValue(const std::string& name, const std::string& value) {
-    return isSecretHeader(name) ? secret(value) : value;
+    return isLoggedByValue(name) ? value : secret(value);
 }
 
 }  // namespace yelm

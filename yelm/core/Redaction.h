@@ -15,11 +15,12 @@ class Redaction {
     static std::string secret(const std::string& value);
     // The URL up to its query; a query present becomes "?<redacted>". A fragment goes with the query.
     static std::string url(const std::string& url);
-    // Request or response headers that carry credentials or keys: Authorization, Cookie, Set-Cookie and the
-    // YELM-Encryption-Token, -Key and -CRC headers. Case-insensitive; a trailing ":" (the HTTP client's
-    // response header keys) is ignored.
-    static bool isSecretHeader(const std::string& name);
-    // The header's value as it may be logged: unchanged, or `secret(value)` for a secret header.
+    // Headers whose values may be logged as they are: Date, Content-Type, User-Agent, Heartbeat-Client and
+    // Client-Connection-Id. Every other header (Authorization, cookies, the transport keys, the deployment's
+    // probe credentials, anything new) is logged by its length. Case-insensitive; a trailing ":" (the HTTP
+    // client's response header keys) is ignored.
+    static bool isLoggedByValue(const std::string& name);
+    // The header's value as it may be logged: unchanged for the headers above, `secret(value)` for any other.
     static std::string headerValue(const std::string& name, const std::string& value);
 };
 

@@ -22,22 +22,28 @@ TEST(RedactionTest, UrlLosesItsQuery) {
     }
 }
 
-TEST(RedactionTest, SecretHeadersByNameWhateverTheCase) {
+TEST(RedactionTest, OnlyListedHeadersAreLoggedByValueWhateverTheCase) {
     const std::pair<const char*, bool> cases[] = {
-        {"Authorization", true},
-        {"authorization:", true},
-        {"YELM-Encryption-Token", true},
-        {"yelm-encryption-key", true},
-        {"YELM-Encryption-CRC", true},
-        {"set-cookie:", true},
-        {"Cookie", true},
-        {"Date", false},
-        {"Heartbeat-Client", false},
+        // name, logged by value
+        {"Authorization", false},
+        {"authorization:", false},
+        {"YELM-Encryption-Token", false},
+        {"yelm-encryption-key", false},
+        {"YELM-Encryption-CRC", false},
+        {"set-cookie:", false},
+        {"Cookie", false},
+        {"Date", true},
+        {"content-type:", true},
+        {"Heartbeat-Client", true},
+        {"Client-Connection-Id", true},
+        {"User-Agent", true},
+        // Unknown names are kept out: a new credential header is never logged by mistake.
         {"yelm-encryption-body:", false},
         {"Authorization-X", false},
+        {"Date-X", false},
     };
-    for (const auto& [name, secret] : cases) {
-        EXPECT_EQ(Redaction::isSecretHeader(name), secret) << name;
+    for (const auto& [name, byValue] : cases) {
+        EXPECT_EQ(Redaction::isLoggedByValue(name), byValue) << name;
     }
     EXPECT_EQ(Redaction::headerValue("Authorization", "DO-TOKEN-V1 abc"), "<redacted 15 bytes>");
     EXPECT_EQ(Redaction::headerValue("Date", "Tue, 1 Mar 2022 08:04:05 GMT"), "Tue, 1 Mar 2022 08:04:05 GMT");

@@ -31,8 +31,9 @@ bool ttsDisabled(const Event& event) {
         if (!control) {
             continue;
         }
+        const Execution::DisabledType tts = Execution::disabledTypeFromString("TTS");
         for (Execution::DisabledType type : control->disabled) {
-            if (type == static_cast<Execution::DisabledType>(2)) {  // TTS
+            if (type == tts) {
                 return true;
             }
         }

@@ -32,8 +32,8 @@ std::shared_ptr<Event> event(const std::string& ns, const std::string& name, con
     return out;
 }
 
-const auto kNlp = static_cast<Execution::DisabledType>(1);
-const auto kTts = static_cast<Execution::DisabledType>(2);
+const auto kNlp = Execution::disabledTypeFromString("NLP");
+const auto kTts = Execution::disabledTypeFromString("TTS");
 
 std::shared_ptr<Instruction> instruction(const std::string& ns, const std::string& name,
                                          const std::string& dialogId, const std::string& payload = "{}") {

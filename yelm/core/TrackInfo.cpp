@@ -11,7 +11,6 @@ namespace yelm {
 namespace {
 
 constexpr char kTag[] = "TrackInfo";
-constexpr int kDefaultMaxTrackDataNum = 8;
 
 // The cloud's name of each "yelm.env" value; null for a value without one.
 const char* cloudName(int env) {
@@ -66,7 +65,7 @@ std::shared_ptr<TrackData> TrackInfo::createTrackData(const std::string& request
     auto record = std::make_shared<TrackData>(requestId);
     std::lock_guard<std::mutex> lock(mMutex);
     mRecords[requestId] = record;
-    int limit = kDefaultMaxTrackDataNum;
+    int limit = TrackInfo::DEFAULT_MAX_TRACK_DATA_NUM;
     mConfig->getInt(YelmConfig::Track::MAX_TRACK_DATA_NUM, limit);
     const int count = static_cast<int>(mRecords.size());
     if (count >= limit) {

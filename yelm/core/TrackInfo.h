@@ -26,6 +26,9 @@ class EngineImpl;
 
 class TrackInfo {
   public:
+    // Open records counted against "track.max_track_data_num" when the configuration has no value.
+    static constexpr int DEFAULT_MAX_TRACK_DATA_NUM = 8;
+
     // Over the engine: its configuration, device id and authentication type.
     explicit TrackInfo(EngineImpl* engine);
     // `config` is shared and read again by `createTrackData` ("track.max_track_data_num").

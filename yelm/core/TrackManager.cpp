@@ -23,7 +23,6 @@ namespace yelm {
 namespace {
 
 constexpr char kTag[] = "TrackM";
-constexpr int kDefaultMaxTrackDataNum = 8;
 constexpr char kAppDataEventId[] = "eventId";
 constexpr char kAppDataPrefix[] = "app_data_";
 
@@ -436,7 +435,7 @@ bool TrackManager::postTrackInfo(bool waitMore, bool finishAll) {
     }
     Logger::log(Logger::INFO_LEVEL, kTag, "postTrackInfo:waitMore=%d\n", waitMore ? 1 : 0);
     const int32_t finished = mTrackInfo->getFinishedCount();
-    int limit = kDefaultMaxTrackDataNum;
+    int limit = TrackInfo::DEFAULT_MAX_TRACK_DATA_NUM;
     mEngine->getConfig()->getInt(YelmConfig::Track::MAX_TRACK_DATA_NUM, limit);
     if (finished > 0 && (!waitMore || finished >= limit)) {
         const std::string text = mTrackInfo->collectFinished(finishAll);

@@ -8,6 +8,7 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/EngineImpl.h"
 #include "yelm/core/Redaction.h"
+#include "yelm/core/StorageKeys.h"
 #include "yelm/core/StorageManager.h"
 #include "yelm/net/UrlUtils.h"
 #include "yelm/spec/MessageBuilder.h"
@@ -20,7 +21,6 @@ constexpr const char kTag[] = "Worker";
 constexpr int kDefaultHeadersUpdateRetrySeconds = 60;
 constexpr int kDefaultHeadersUpdateAheadSeconds = 600;
 constexpr int kRsaKeyRequestTimeoutSeconds = 30;
-constexpr const char kRsaKeyInfoName[] = "rsa_key_info";
 
 }  // namespace
 
@@ -195,7 +195,7 @@ void Worker::excuteRefreshRsaKeyJob(const std::string& keyUrl) {
     Logger::log(Logger::DEBUG_LEVEL, kTag, "excuteRefreshRsaKeyJob: get public key success: %s\n",
                 answer.body.c_str());
     StorageManager storage(mEngine);
-    storage.put(kRsaKeyInfoName, answer.body);
+    storage.put(StorageKeys::RSA_KEY_INFO, answer.body);
 }
 
 void Worker::excuteRefreshTokenJob() {

@@ -53,7 +53,7 @@ std::string redactedForm(const std::string& body) {
 
 }  // namespace
 
-AnonymousProvider::AnonymousProvider(AuthProviderEngine engine, int authType)
+AnonymousProvider::AnonymousProvider(EngineServices engine, int authType)
     : AuthProvider(std::move(engine), authType) {
     struct Credential {
         const char* key;

@@ -31,7 +31,7 @@ class AnonymousProvider : public AuthProvider {
     static constexpr size_t kAesBlockBytes = 16;
 
     // authType 5 or 6.
-    AnonymousProvider(AuthProviderEngine engine, int authType);
+    AnonymousProvider(EngineServices engine, int authType);
     AnonymousProvider(EngineImpl* engine, std::shared_ptr<YelmConfig> config, int authType);
 
     std::string getAuthHeader(bool forceRefresh, bool needTrack) override;

@@ -60,7 +60,7 @@ void redactSecrets(Json::Value& value) {
 
 }  // namespace
 
-AuthProvider::AuthProvider(AuthProviderEngine engine, int authType)
+AuthProvider::AuthProvider(EngineServices engine, int authType)
     : mEngine(std::move(engine)), mConfig(mEngine.config), mAuthType(authType) {
     const YelmConfig& config = *mConfig;
     if (!config.getInt(YelmConfig::Yelm::ENV, mEnv)) {

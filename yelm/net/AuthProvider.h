@@ -27,7 +27,7 @@
 #include "yelm/core/IAuthProvider.h"
 #include "yelm/core/StorageManager.h"
 #include "yelm/core/YelmError.h"
-#include "yelm/net/AuthProviderEngine.h"
+#include "yelm/net/EngineServices.h"
 
 namespace yelm {
 
@@ -101,7 +101,7 @@ class AuthProvider : public IAuthProvider {
         std::string text;  // the body
     };
 
-    AuthProvider(AuthProviderEngine engine, int authType);
+    AuthProvider(EngineServices engine, int authType);
     AuthProvider(const AuthProvider&) = delete;
 
     // Members of a token-service answer; a missing member, one of another type or a document that is not an
@@ -123,7 +123,7 @@ class AuthProvider : public IAuthProvider {
     void reportFailedRequest(const char* tag, const TokenResponse& response,
                              const std::string& connectFailMessage);
 
-    const AuthProviderEngine mEngine;
+    const EngineServices mEngine;
     const std::shared_ptr<YelmConfig> mConfig;
     const int mAuthType;
     int mEnv = 0;

@@ -480,7 +480,7 @@ TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
          [&] {
              testing::TestEngine engine;
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
-             EngineParts parts = engine.parts();
+             EngineServices parts = engine.parts();
              parts.deviceId = value;
              CloudControl(parts).checkConfig();
          }},
@@ -490,7 +490,7 @@ TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
          {"did"},
          [&] {
              testing::TestEngine engine;
-             EngineParts parts = engine.parts();
+             EngineServices parts = engine.parts();
              parts.deviceId = value;
              std::string ip;
              HttpDns(parts, "ws://h.example/speech/v1.0/longaccess").getOnlineIp(ip);

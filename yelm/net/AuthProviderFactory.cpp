@@ -7,7 +7,7 @@
 
 namespace yelm {
 
-std::shared_ptr<IAuthProvider> AuthProviderFactory::create(AuthProviderEngine engine, int authType) {
+std::shared_ptr<IAuthProvider> AuthProviderFactory::create(EngineServices engine, int authType) {
     switch (authType) {
         case AuthProvider::kTypeOAuthDevice:
         case AuthProvider::kTypeOAuthDeveloper:

@@ -10,7 +10,7 @@
 
 #include "yelm/base/YelmConfig.h"
 #include "yelm/core/IAuthProvider.h"
-#include "yelm/net/AuthProviderEngine.h"
+#include "yelm/net/EngineServices.h"
 
 namespace yelm {
 
@@ -21,9 +21,9 @@ class AuthProviderFactory {
     // Null for a type without a provider.
     static std::shared_ptr<IAuthProvider> create(EngineImpl& engine, int authType);
     // Null for a type without a provider.
-    static std::shared_ptr<IAuthProvider> create(AuthProviderEngine engine, int authType);
+    static std::shared_ptr<IAuthProvider> create(EngineServices engine, int authType);
     // What a provider of `engine` takes from it, with `config` as its configuration.
-    static AuthProviderEngine partsOf(EngineImpl& engine, std::shared_ptr<YelmConfig> config);
+    static EngineServices partsOf(EngineImpl& engine, std::shared_ptr<YelmConfig> config);
 };
 
 }  // namespace yelm

@@ -5,29 +5,16 @@
 #include "yelm/net/AnonymousProvider.h"
 #include "yelm/net/AuthProviderFactory.h"
 #include "yelm/net/DeviceTokenProvider.h"
+#include "yelm/net/EngineServices.h"
 #include "yelm/net/OAuthProvider.h"
 #include "yelm/net/ZUBOProvider.h"
 #include "yelm/spec/Settings/SettingsTypes.h"
 
 namespace yelm {
 
-AuthProviderEngine AuthProviderFactory::partsOf(EngineImpl& engine, std::shared_ptr<YelmConfig> config) {
-    AuthProviderEngine parts;
+EngineServices AuthProviderFactory::partsOf(EngineImpl& engine, std::shared_ptr<YelmConfig> config) {
+    EngineServices parts = makeEngineServices(engine);
     parts.config = std::move(config);
-    EngineImpl* owner = &engine;  // the engine owns the provider and outlives it
-    parts.getCapability = [owner](const std::string& name) {
-        std::shared_ptr<Capability> found;
-        owner->getCapability(name, found);
-        return found;
-    };
-    parts.deviceId = engine.getDeviceId();
-    const std::shared_ptr<Settings::ClientInfo>& clientInfo = engine.getClientInfo();
-    if (clientInfo && clientInfo->zubo_did.hasValue()) {
-        parts.zuboDid = clientInfo->zubo_did.value();
-    }
-    parts.clockMillis = [owner] { return owner->getClock().nowMs(); };
-    parts.addRefreshTokenJob = [owner] { owner->getWorker().addRefreshTokenJob(); };
-    parts.httpCancel = engine.getHttpCancel();
     return parts;
 }
 

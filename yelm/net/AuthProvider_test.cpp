@@ -25,7 +25,7 @@ class ScriptedProvider : public AuthProvider {
         bool isRefresh;
     };
 
-    ScriptedProvider(AuthProviderEngine engine, int authType) : AuthProvider(std::move(engine), authType) {}
+    ScriptedProvider(EngineServices engine, int authType) : AuthProvider(std::move(engine), authType) {}
 
     std::string getAuthHeader(bool forceRefresh, bool needTrack) override {
         return getAccessToken(forceRefresh, needTrack);

@@ -32,7 +32,7 @@ int intMember(const Json::Value& answer, const char* name) {
 
 }  // namespace
 
-CloudControl::CloudControl(EngineParts engine) : mEngine(std::move(engine)) {
+CloudControl::CloudControl(EngineServices engine) : mEngine(std::move(engine)) {
     mStorageCapability = mEngine.capability<StorageCapability>();
     if (!mStorageCapability) {
         Logger::log(Logger::DEBUG_LEVEL, kTag, "CloudControl: StorageCapability not register!!!\n");

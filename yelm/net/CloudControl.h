@@ -13,7 +13,7 @@
 
 #include "yelm/core/Capability.h"
 #include "yelm/core/StorageManager.h"
-#include "yelm/net/EngineParts.h"
+#include "yelm/net/EngineServices.h"
 
 namespace yelm {
 
@@ -24,7 +24,7 @@ class CloudControl {
     // The request's time-out when "connection.connect_timeout" is missing.
     static constexpr int kFallbackTimeoutSeconds = 10;
 
-    explicit CloudControl(EngineParts engine);
+    explicit CloudControl(EngineServices engine);
 
     // Polls when the stored next check time has come; every outcome sets the next one.
     void checkConfig();
@@ -33,7 +33,7 @@ class CloudControl {
     void setNextCheckTime(int intervalMinutes);
 
   private:
-    EngineParts mEngine;
+    EngineServices mEngine;
     int64_t mNextCheckTime = 0;  // seconds since the epoch
     int mDefaultInterval = kDefaultIntervalMinutes;
     std::shared_ptr<StorageCapability> mStorageCapability;

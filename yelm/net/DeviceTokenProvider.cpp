@@ -15,7 +15,7 @@ constexpr const char kTag[] = "DeviceTokenProvider";
 
 }  // namespace
 
-DeviceTokenProvider::DeviceTokenProvider(AuthProviderEngine engine)
+DeviceTokenProvider::DeviceTokenProvider(EngineServices engine)
     : AuthProvider(std::move(engine), kTypeDeviceToken) {
     if (!mConfig->getString(YelmConfig::Auth::DeviceToken::SIGN, mSign)) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "DeviceTokenProvider:KEY_DEVICE_TOKEN_SIGN is not set\n");

@@ -21,7 +21,7 @@ class DeviceTokenProvider : public AuthProvider {
     static constexpr const char TOKEN_PATH[] = "/thirdparty/auth/token";
     static constexpr const char REFRESH_PATH[] = "/thirdparty/refresh/token";
 
-    explicit DeviceTokenProvider(AuthProviderEngine engine);
+    explicit DeviceTokenProvider(EngineServices engine);
     DeviceTokenProvider(EngineImpl* engine, std::shared_ptr<YelmConfig> config);
 
     std::string getAuthHeader(bool forceRefresh, bool needTrack) override;

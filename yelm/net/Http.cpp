@@ -14,6 +14,7 @@
 #include "yelm/core/Redaction.h"
 #include "yelm/core/YelmError.h"
 #include "yelm/net/LwsGuard.h"
+#include "yelm/net/LwsSupport.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/UrlUtils.h"
 #include "yelm/net/ZipUtils.h"
@@ -41,12 +42,6 @@ constexpr unsigned kServiceBufferBytes = 16384;
 
 int protocolCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
     return Http::httpCallback(wsi, static_cast<int>(reason), user, in, len);
-}
-
-void serviceSliceEnded(lws_sorted_usec_list_t*) {}
-
-bool hasLineBreak(const std::string& text) {
-    return text.find_first_of("\r\n") != std::string::npos;
 }
 
 }  // namespace
@@ -260,11 +255,9 @@ bool Http::start() {
     }
 
     const int64_t deadline = t0 + static_cast<int64_t>(mTimeoutSeconds) * 1000;
-    lws_sorted_usec_list_t slice;
-    std::memset(&slice, 0, sizeof slice);
+    auto tick = std::make_unique<LwsServiceTick>(context, kServiceSliceMs);
     mInService = true;
     while (mWsi != nullptr) {
-        lws_sul_schedule(context, 0, &slice, serviceSliceEnded, kServiceSliceMs * LWS_US_PER_MS);
         int result = lws_service(context, 0);
         if (mHandshakeDone) {
             handshake.done();
@@ -282,7 +275,7 @@ bool Http::start() {
         }
     }
     mInService = false;
-    lws_sul_cancel(&slice);
+    tick.reset();
     handshake.done();
     if (mCancel) {
         mCancel->detach(context);
@@ -422,7 +415,7 @@ int Http::appendHeaders(lws* wsi, void* in, size_t len) {
         const std::string key = name + ":";
         // A line break would end the header early and let a value write headers of its own.
         int ret = -1;
-        if (!hasLineBreak(name) && !hasLineBreak(value)) {
+        if (LwsSupport::isHeaderLineSafe(name) && LwsSupport::isHeaderLineSafe(value)) {
             ret = lws_add_http_header_by_name(wsi, reinterpret_cast<const unsigned char*>(key.c_str()),
                                               reinterpret_cast<const unsigned char*>(value.data()),
                                               static_cast<int>(value.size()), position, end);
@@ -484,24 +477,12 @@ int Http::writeBody(lws* wsi) {
 }
 
 void Http::captureResponseHeaders(lws* wsi) {
-    const int nameLength = static_cast<int>(std::strlen(kEncryptionBodyHeader));
-    int length = lws_hdr_custom_length(wsi, kEncryptionBodyHeader, nameLength);
-    if (length >= 0) {
-        std::string value(static_cast<size_t>(length) + 1, '\0');
-        int copied = lws_hdr_custom_copy(wsi, &value[0], length + 1, kEncryptionBodyHeader, nameLength);
-        if (copied >= 0) {
-            value.resize(static_cast<size_t>(copied));
-            mResponseHeaders[kEncryptionBodyHeader] = value;
-        }
+    std::string value;
+    if (LwsSupport::copyCustomHeader(wsi, kEncryptionBodyHeader, value)) {
+        mResponseHeaders[kEncryptionBodyHeader] = value;
     }
-    length = lws_hdr_total_length(wsi, WSI_TOKEN_HTTP_SET_COOKIE);
-    if (length > 0) {
-        std::string value(static_cast<size_t>(length) + 1, '\0');
-        int copied = lws_hdr_copy(wsi, &value[0], length + 1, WSI_TOKEN_HTTP_SET_COOKIE);
-        if (copied >= 0) {
-            value.resize(static_cast<size_t>(copied));
-            mResponseHeaders[kSetCookieHeader] = value;
-        }
+    if (LwsSupport::copyHeader(wsi, WSI_TOKEN_HTTP_SET_COOKIE, value)) {
+        mResponseHeaders[kSetCookieHeader] = value;
     }
 }
 

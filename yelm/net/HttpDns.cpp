@@ -51,14 +51,14 @@ std::string encoded(const std::string& value) {
     return out;
 }
 
-const YelmConfig& configOf(const EngineParts& engine) {
+const YelmConfig& configOf(const EngineServices& engine) {
     static const YelmConfig* const defaults = new YelmConfig;
     return engine.config ? *engine.config : *defaults;
 }
 
 }  // namespace
 
-HttpDns::HttpDns(EngineParts engine, std::string url)
+HttpDns::HttpDns(EngineServices engine, std::string url)
     : mEngine(std::move(engine)),
       mUrl(std::move(url)),
       mStorage(mEngine.capability<StorageCapability>(), mEngine.authType, mEngine.deviceId,

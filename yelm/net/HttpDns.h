@@ -15,7 +15,7 @@
 #include <string>
 
 #include "yelm/core/StorageManager.h"
-#include "yelm/net/EngineParts.h"
+#include "yelm/net/EngineServices.h"
 
 namespace yelm {
 
@@ -24,7 +24,7 @@ class HttpDns {
     // Time-out of one resolver request.
     static constexpr int32_t kLookupTimeoutSeconds = 15;
 
-    HttpDns(EngineParts engine, std::string url);
+    HttpDns(EngineServices engine, std::string url);
 
     // The URL to connect to: true when HTTP-DNS is off for it or a cached address was used; false when
     // nothing is cached, in which case a look-up has been queued and `out` is the URL as given.
@@ -44,7 +44,7 @@ class HttpDns {
     std::string getCacheKey(const std::string& host);
 
   private:
-    EngineParts mEngine;
+    EngineServices mEngine;
     std::string mUrl;
     std::string mScheme;
     std::string mHost;

@@ -114,7 +114,7 @@ std::string LiteCryptInterceptor::keyServiceUrl(const YelmConfig* config) {
 }
 
 // The key length only matters to the key service, whose job asks for 2048 bits itself.
-LiteCryptInterceptor::LiteCryptInterceptor(EngineParts engine, LiteCryptHooks hooks, int /*keyLength*/)
+LiteCryptInterceptor::LiteCryptInterceptor(EngineServices engine, LiteCryptHooks hooks, int /*keyLength*/)
     : mEngine(std::move(engine)),
       mHooks(std::move(hooks)),
       mConfig(mEngine.config ? mEngine.config : std::make_shared<YelmConfig>()),

@@ -25,19 +25,11 @@
 #include "yelm/base/YelmConfig.h"
 #include "yelm/core/Capability.h"
 #include "yelm/core/StorageManager.h"
-#include "yelm/net/EngineParts.h"
+#include "yelm/net/EngineServices.h"
 #include "yelm/net/Http.h"
 #include "yelm/spec/Optional.h"
 
 namespace yelm {
-
-// What the interceptor takes from its engine besides the shared parts.
-struct LiteCryptHooks {
-    // The Authorization header value the engine would send right now (Engine::getAuthorization).
-    std::function<std::string()> getAuthorization;
-    // Queues the worker's public-key job for the key service at this URL; the worker keeps at most one.
-    std::function<void(const std::string& keyServiceUrl)> addRefreshRsaKeyJob;
-};
 
 // The HTTP client uses it through `HttpInterceptor`; the long connection uses it directly.
 class LiteCryptInterceptor : public HttpInterceptor {
@@ -72,7 +64,7 @@ class LiteCryptInterceptor : public HttpInterceptor {
 
     // `engine` gives the configuration, the storage capability, the identity that prefixes the records and
     // the clock. `keyLength` is the RSA key size in bits that callers ask the key service for (2048).
-    LiteCryptInterceptor(EngineParts engine, LiteCryptHooks hooks, int keyLength);
+    LiteCryptInterceptor(EngineServices engine, LiteCryptHooks hooks, int keyLength);
 
     // Prepares the keys and fills in the request headers (replacing entries of the same name): Date,
     // Content-Type, either the key and CRC headers or the token header, and the encrypted Authorization.
@@ -110,7 +102,7 @@ class LiteCryptInterceptor : public HttpInterceptor {
     bool decode(const uint8_t* data, int length, std::vector<uint8_t>& out);
     bool storeToken(const std::string& token, int64_t expireAt);
 
-    EngineParts mEngine;
+    EngineServices mEngine;
     LiteCryptHooks mHooks;
     std::shared_ptr<StorageManager> mStorageCapability;
     std::shared_ptr<YelmConfig> mConfig;

@@ -114,8 +114,8 @@ class LiteCryptInterceptorTest : public ::testing::Test {
         mConfig->setString(YelmConfig::Auth::CLIENT_ID, kClientId);
     }
 
-    EngineParts parts(bool withStorage = true) {
-        EngineParts engine;
+    EngineServices parts(bool withStorage = true) {
+        EngineServices engine;
         engine.config = mConfig;
         std::shared_ptr<testing::FakeStorageCapability> storage = mStorage;
         if (withStorage) {
@@ -620,7 +620,7 @@ class LiteCryptCloudTest : public ::testing::Test {
     }
 
     std::unique_ptr<LiteCryptInterceptor> make() {
-        EngineParts engine;
+        EngineServices engine;
         engine.config = mConfig;
         std::shared_ptr<testing::FakeStorageCapability> storage = mStorage;
         engine.getCapability = [storage](const std::string& name) -> std::shared_ptr<Capability> {

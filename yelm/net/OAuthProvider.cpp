@@ -27,7 +27,7 @@ std::string configuredEncoded(const YelmConfig& config, const char* key, const c
 
 }  // namespace
 
-OAuthProvider::OAuthProvider(AuthProviderEngine engine, int authType)
+OAuthProvider::OAuthProvider(EngineServices engine, int authType)
     : AuthProvider(std::move(engine), authType) {
     mClientSecret = configuredEncoded(*mConfig, YelmConfig::Auth::Oauth::CLIENT_SECRET,
                                       "OAuthProvider:KEY_OAUTH_CLIENT_SECRET is not set\n");

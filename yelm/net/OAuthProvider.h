@@ -22,7 +22,7 @@ class OAuthProvider : public AuthProvider {
     static constexpr const char TOKEN_PATH[] = "/oauth2/auth/token";
 
     // authType 1 or 4.
-    OAuthProvider(AuthProviderEngine engine, int authType);
+    OAuthProvider(EngineServices engine, int authType);
     OAuthProvider(EngineImpl* engine, std::shared_ptr<YelmConfig> config, int authType);
 
     std::string getAuthHeader(bool forceRefresh, bool needTrack) override;

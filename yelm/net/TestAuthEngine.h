@@ -14,8 +14,8 @@
 #include "yelm/core/FakeStorageCapability.h"
 #include "yelm/core/StorageManager.h"
 #include "yelm/core/TestLogCapture.h"
-#include "yelm/net/AuthProviderEngine.h"
 #include "yelm/net/EndPointHosts.h"
+#include "yelm/net/EngineServices.h"
 
 namespace yelm {
 namespace testing {
@@ -78,8 +78,8 @@ struct TestAuthEngine {
         setNowSeconds(kStartSeconds);
     }
 
-    AuthProviderEngine parts() {
-        AuthProviderEngine p;
+    EngineServices parts() {
+        EngineServices p;
         p.config = config;
         p.getCapability = [storage = storage, auth = auth,
                            registered = registered](const std::string& name) -> std::shared_ptr<Capability> {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "yelm/core/FakeStorageCapability.h"
-#include "yelm/net/EngineParts.h"
+#include "yelm/net/EngineServices.h"
 
 namespace yelm {
 namespace testing {
@@ -48,8 +48,8 @@ struct TestEngine {
     TestEngine() { config->setString(YelmConfig::Auth::CLIENT_ID, kClientId); }
 
     // The parts, with the connection capability registered unless told otherwise.
-    EngineParts parts(bool withConnection = true, bool withStorage = true) {
-        EngineParts p;
+    EngineServices parts(bool withConnection = true, bool withStorage = true) {
+        EngineServices p;
         p.config = config;
         auto storageRef = withStorage ? storage : nullptr;
         auto connectionRef = withConnection ? connection : nullptr;

@@ -2,13 +2,13 @@
 
 #include <libwebsockets.h>
 
-#include <strings.h>
 #include <cstdlib>
 #include <cstring>
 
 #include "yelm/base/Logger.h"
 #include "yelm/core/Redaction.h"
 #include "yelm/net/LwsGuard.h"
+#include "yelm/net/LwsSupport.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/UrlUtils.h"
 #include "yelm/net/WsUpgradeRequest.h"
@@ -37,31 +37,6 @@ const lws_retry_bo_t kIdlePolicy = {
     static_cast<uint16_t>(WebSocket::kPingIntervalSeconds + WebSocket::kConnectPhaseTimeoutSeconds),
     0,
 };
-
-// The library's service call ignores its time-out; a timer that re-arms itself ends every wait within one
-// slice instead.
-struct ServiceTick {
-    lws_sorted_usec_list_t sul;  // first member: the timer callback gets its address
-    lws_context* context;
-};
-
-// Upgrade headers may carry the deployment's credentials (the probe's device id among them): only these
-// values are logged, every other one by its length.
-std::string loggableHeaderValue(const std::string& name, const std::string& value) {
-    static const char* const kPlainHeaders[] = {"Date", "Heartbeat-Client", "Content-Type", "User-Agent"};
-    for (const char* plain : kPlainHeaders) {
-        if (strcasecmp(name.c_str(), plain) == 0) {
-            return value;
-        }
-    }
-    return Redaction::secret(value);
-}
-
-void onServiceTick(lws_sorted_usec_list_t* sul) {
-    ServiceTick* tick = reinterpret_cast<ServiceTick*>(sul);
-    lws_sul_schedule(tick->context, 0, &tick->sul, onServiceTick,
-                     static_cast<lws_usec_t>(WebSocket::kServiceSliceMs) * LWS_US_PER_MS);
-}
 
 }  // namespace
 
@@ -130,25 +105,22 @@ void WebSocket::wsLoop() {
         Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop end:%p\n", static_cast<void*>(this));
         return;
     }
-    ServiceTick tick{};
-    tick.context = context;
-    onServiceTick(&tick.sul);
-
     Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: mCallbackLoop start:%p\n", static_cast<void*>(this));
-    while (mRunning) {
-        if (lws_service(context, 0) < 0) {
-            break;
-        }
-        if (!mRunning) {
-            break;
-        }
-        std::lock_guard<std::mutex> lock(mMutex);
-        if (mClientWsi) {
-            lws_callback_on_writable(mClientWsi);
+    {
+        LwsServiceTick tick(context, kServiceSliceMs);
+        while (mRunning) {
+            if (lws_service(context, 0) < 0) {
+                break;
+            }
+            if (!mRunning) {
+                break;
+            }
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (mClientWsi) {
+                lws_callback_on_writable(mClientWsi);
+            }
         }
     }
-
-    lws_sul_cancel(&tick.sul);
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mContext = nullptr;
@@ -181,9 +153,9 @@ lws_context* WebSocket::initWsContext() {
     // Outside text must not add lines of its own to the request.
     if (mHeaders) {
         for (const auto& header : *mHeaders) {
-            if (!WsUpgradeRequest::isLineSafe(header.first) || !WsUpgradeRequest::isLineSafe(header.second)) {
+            if (!LwsSupport::isHeaderLineSafe(header.first) || !LwsSupport::isHeaderLineSafe(header.second)) {
                 Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: header %s holds a line break\n",
-                            WsUpgradeRequest::isLineSafe(header.first) ? header.first.c_str() : "name");
+                            LwsSupport::isHeaderLineSafe(header.first) ? header.first.c_str() : "name");
                 return nullptr;
             }
         }
@@ -219,29 +191,9 @@ lws_context* WebSocket::initWsContext() {
         mContext = context;
     }
 
-    // The Host value always names the port; an IPv6 address goes in brackets.
-    std::string hostHeader =
-        (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
-    if (path.empty()) {
-        path = "/";
-    }
-    lws_client_connect_info connectInfo;
-    std::memset(&connectInfo, 0, sizeof connectInfo);
-    connectInfo.context = context;
-    connectInfo.address = host.c_str();
-    connectInfo.port = port;
-    connectInfo.path = path.c_str();
-    connectInfo.host = hostHeader.c_str();
-    connectInfo.origin = nullptr;
-    connectInfo.protocol = nullptr;
-    // A redirect is a refusal here, never followed; the upgrade speaks HTTP/1.1 only.
-    connectInfo.ssl_connection = (secure ? LCCSCF_USE_SSL : 0) | LCCSCF_HTTP_NO_FOLLOW_REDIRECT;
-    connectInfo.alpn = "http/1.1";
-    connectInfo.retry_and_idle_policy = &kIdlePolicy;
-    connectInfo.userdata = this;
     Logger::log(Logger::DEBUG_LEVEL, kTag, "start lws_client_connect_via_info\n");
     mTlsHandshake = std::make_unique<TrustStore::Handshake>(secure);
-    if (!lws_client_connect_via_info(&connectInfo)) {
+    if (!LwsSupport::connectUpgrade(context, host, port, path, secure, &kIdlePolicy, this)) {
         mTlsHandshake.reset();
         {
             std::lock_guard<std::mutex> lock(mMutex);
@@ -365,34 +317,25 @@ int WebSocket::appendHandshakeHeaders(void* in, size_t len) {
     if (!mHeaders || !position || !*position) {
         return 0;
     }
-    for (const auto& header : *mHeaders) {
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: add header: %s:%s\n", header.first.c_str(),
-                    loggableHeaderValue(header.first, header.second).c_str());
-        std::string line = header.first + ":" + header.second + "\r\n";
-        if (line.size() > space) {
-            Logger::log(Logger::ERROR_LEVEL, kTag, "wsCallback: header over size\n");
-            return -1;
-        }
-        std::memcpy(*position, line.data(), line.size());
-        *position += line.size();
-        space -= line.size();
+    const bool written = LwsSupport::appendHandshakeHeaders(
+        *mHeaders, position, space, [](const std::string& name, const std::string& loggedValue) {
+            Logger::log(Logger::DEBUG_LEVEL, kTag, "wsCallback: add header: %s:%s\n", name.c_str(),
+                        loggedValue.c_str());
+        });
+    if (!written) {
+        Logger::log(Logger::ERROR_LEVEL, kTag, "wsCallback: header over size\n");
+        return -1;
     }
     return 0;
 }
 
 void WebSocket::copyResponseHeader(lws* wsi, int header, std::map<std::string, std::string>& map) {
     lws_token_indexes token = static_cast<lws_token_indexes>(header);
-    int total = lws_hdr_total_length(wsi, token);
-    if (total <= 0) {
-        return;
-    }
-    std::string value(static_cast<size_t>(total) + 1, '\0');
-    int copied = lws_hdr_copy(wsi, &value[0], total + 1, token);
+    std::string value;
     const unsigned char* name = lws_token_to_string(token);
-    if (copied < 0 || !name) {
+    if (!name || !LwsSupport::copyHeader(wsi, token, value)) {
         return;
     }
-    value.resize(static_cast<size_t>(copied));
     map[reinterpret_cast<const char*>(name)] = value;
 }
 

@@ -17,6 +17,7 @@
 #include "yelm/net/InitEventBuilder.h"
 #include "yelm/net/LiteCryptInterceptor.h"
 #include "yelm/net/LwsGuard.h"
+#include "yelm/net/LwsSupport.h"
 #include "yelm/net/ReconnectBackoff.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/UrlUtils.h"
@@ -31,10 +32,6 @@ namespace {
 
 constexpr char kTag[] = "WsClient";
 constexpr int kCloseCodeNormal = 1000;
-constexpr int kDisconnectTypeByServer = 3;
-constexpr char kRequestIdConnect[] = "ws_connect_";
-constexpr char kRequestIdInitiatedClose[] = "ws_initiated_close_";
-constexpr char kRequestIdClose[] = "ws_close_";
 
 int protocolCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
     return WsClient::wsCallback(wsi, static_cast<int>(reason), user, in, len);
@@ -46,35 +43,6 @@ const lws_protocols kProtocols[] = {
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
 
-// The library's service call ignores its time-out: a timer that re-arms itself ends every wait within one
-// slice instead.
-struct ServiceTick {
-    lws_sorted_usec_list_t sul;  // first member: the timer callback gets its address
-    lws_context* context;
-};
-
-void onServiceTick(lws_sorted_usec_list_t* sul) {
-    ServiceTick* tick = reinterpret_cast<ServiceTick*>(sul);
-    lws_sul_schedule(tick->context, 0, &tick->sul, onServiceTick,
-                     static_cast<lws_usec_t>(WsClient::kServiceSliceMs) * LWS_US_PER_MS);
-}
-
-std::string copyHeader(lws* wsi, lws_token_indexes token, bool& present) {
-    present = false;
-    const int total = lws_hdr_total_length(wsi, token);
-    if (total <= 0) {
-        return std::string();
-    }
-    std::string value(static_cast<size_t>(total) + 1, '\0');
-    const int copied = lws_hdr_copy(wsi, &value[0], total + 1, token);
-    if (copied < 0) {
-        return std::string();
-    }
-    value.resize(static_cast<size_t>(copied));
-    present = true;
-    return value;
-}
-
 // The library's texts end in a NUL within `len` or at it.
 std::string libraryText(const void* in, size_t len, bool& present) {
     present = in != nullptr;
@@ -85,11 +53,17 @@ std::string libraryText(const void* in, size_t len, bool& present) {
     return len > 0 ? std::string(text, strnlen(text, len)) : std::string(text);
 }
 
+bool trackEnabled(const YelmConfig& config) {
+    bool enabled = false;
+    config.getBool(YelmConfig::Track::ENABLE, enabled);
+    return enabled;
+}
+
 }  // namespace
 
-WsClient::WsClient(std::shared_ptr<WsClientEngine> engine) : mEngine(std::move(engine)) {
+WsClient::WsClient(std::shared_ptr<WsClientEngine> engine)
+    : mEngine(std::move(engine)), mTrack(trackEnabled(*mEngine->config()), [this] { return nowMs(); }) {
     const std::shared_ptr<YelmConfig> config = mEngine->config();
-    config->getBool(YelmConfig::Track::ENABLE, mEnableTrack);
     config->getInt(YelmConfig::Connection::KEEP_ALIVE_TYPE, mKeepAliveType);
     mPing.configure(*config, mKeepAliveType);
 }
@@ -190,9 +164,9 @@ void WsClient::switchToWssMode() {
 
 bool WsClient::connect(Lock& held) {
     Logger::log(Logger::INFO_LEVEL, kTag, "connect\n");
-    if (!mTrackInfo && mEnableTrack) {
+    if (mTrack.needsTrackInfo()) {
         if (ITrackManager* tracking = mEngine->trackManager()) {
-            mTrackInfo = tracking->getTrackInfo();
+            mTrack.useTrackInfo(tracking->getTrackInfo());
         }
     }
     release(held);
@@ -287,39 +261,24 @@ void WsClient::wsLoop() {
 }
 
 void WsClient::runAttempt() {
-    if (mEnableTrack) {
-        newTrackRecord(kRequestIdConnect + std::to_string(nowMs()) + "_" + mEngine->genUUID());
+    mTrack.attemptStarted([this] { return mEngine->genUUID(); },
+                          [this] {
+                              auto connection = mEngine->find<ConnectionCapability>();
+                              return static_cast<int32_t>(connection ? connection->getWifiSignalLevel() : -1);
+                          });
+    if (mTrack.enabled()) {
         Logger::log(Logger::INFO_LEVEL, kTag, "wsLoop: %s\n", mEngine->versionLine().c_str());
-        if (mTrackData) {
-            mTrackData->setTimestamp(TrackNames::CONNECT_START, nowMs());
-            auto connection = mEngine->find<ConnectionCapability>();
-            mTrackData->set(TrackNames::NETWORK_WIFI_SIGNAL_LEVEL,
-                            static_cast<int32_t>(connection ? connection->getWifiSignalLevel() : -1));
-        }
     }
     mPing.setPingInterval(storage(), nowMs());
     if (!prepareHeader(mForceRefreshToken)) {
-        if (mEnableTrack && mTrackData) {
-            std::shared_ptr<YelmError> error;
-            if (auto provider = mEngine->authProvider()) {
-                error = provider->getLastError();
-            }
-            if (error) {
-                mTrackData->set(TrackNames::CONNECT_ERROR_MSG, error->message);
-                mTrackData->set(TrackNames::CONNECT_ERROR_CODE, error->code);
-            } else {
-                mTrackData->set(TrackNames::CONNECT_ERROR_MSG, "sdk get auth header failed");
-            }
-            mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_FAILED);
-            mTrackData->set(TrackNames::CONNECT_ERROR_STEP, TrackNames::STEP_GETTOKEN);
-            mTrackData->finish();
-        }
+        mTrack.tokenFailed([this] {
+            auto provider = mEngine->authProvider();
+            return provider ? provider->getLastError() : nullptr;
+        });
         Logger::log(Logger::DEBUG_LEVEL, kTag, "prepareHeader=false\n");
         return;
     }
-    if (mEnableTrack && mTrackData) {
-        mTrackData->setTimestamp(TrackNames::CONNECT_WS_START, nowMs());
-    }
+    mTrack.upgradeStarted();
     mConnectSuccess = false;
     // A time-out of none would drop every plain-ws connection before its challenge could come.
     const int handshakeSeconds =
@@ -332,43 +291,37 @@ void WsClient::runAttempt() {
     if (context) {
         serviceLoop(context);
     } else {
-        if (mEnableTrack && mTrackData) {
-            mTrackData->set(TrackNames::CONNECT_ERROR_STEP, TrackNames::STEP_CONNECT);
-            mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_FAILED);
-        }
+        mTrack.notStarted();
         Logger::log(Logger::WARN_LEVEL, kTag, "wsLoop: connect failed\n");
     }
     Logger::log(Logger::DEBUG_LEVEL, kTag, "wsLoop: finish failed track\n");
-    if (mTrackData) {
-        mTrackData->finish();
-    }
+    mTrack.attemptEnded();
     const int aliveSeconds = static_cast<int>((nowMs() - t0) / 1000);
     mPing.adjustPingInterval(aliveSeconds, mConnectSuccess, storage(), *mEngine->config(), nowMs());
 }
 
 void WsClient::serviceLoop(lws_context* context) {
-    ServiceTick tick{};
-    tick.context = context;
-    onServiceTick(&tick.sul);
-    while (mWsLoop && mCallbackLoop) {
-        if (lws_service(context, 0) < 0) {
-            break;
-        }
-        checkHandshakeDeadline();
-        lws* wsi = nullptr;
-        {
-            Lock lock(mMutex);
-            if (mWsLoop && mCallbackLoop && mClientWsi && !mSendQueue.empty()) {
-                wsi = mClientWsi;
+    {
+        LwsServiceTick tick(context, kServiceSliceMs);
+        while (mWsLoop && mCallbackLoop) {
+            if (lws_service(context, 0) < 0) {
+                break;
+            }
+            checkHandshakeDeadline();
+            lws* wsi = nullptr;
+            {
+                Lock lock(mMutex);
+                if (mWsLoop && mCallbackLoop && mClientWsi && !mSendQueue.empty()) {
+                    wsi = mClientWsi;
+                }
+            }
+            if (wsi) {
+                lws_callback_on_writable(wsi);
             }
         }
-        if (wsi) {
-            lws_callback_on_writable(wsi);
-        }
+        Logger::log(Logger::WARN_LEVEL, kTag, "connection break, mWsLoop=%d, mCallbackLoop=%d\n",
+                    mWsLoop.load(), mCallbackLoop.load());
     }
-    Logger::log(Logger::WARN_LEVEL, kTag, "connection break, mWsLoop=%d, mCallbackLoop=%d\n", mWsLoop.load(),
-                mCallbackLoop.load());
-    lws_sul_cancel(&tick.sul);
     {
         Lock lock(mMutex);
         mContext = nullptr;
@@ -439,9 +392,7 @@ bool WsClient::prepareHeader(bool forceRefreshToken) {
     std::string authorization;
     if (auto provider = mEngine->authProvider()) {
         authorization = provider->getAuthHeader(forceRefreshToken, true);
-        if (mEnableTrack && mTrackData) {
-            mTrackData->addConnectProcess(provider->getTrackData());
-        }
+        mTrack.tokenStep([&provider] { return provider->getTrackData(); });
     }
     std::string userAgent;
     const bool hasUserAgent = mEngine->config()->getString(YelmConfig::Connection::USER_AGENT, userAgent);
@@ -452,11 +403,7 @@ bool WsClient::prepareHeader(bool forceRefreshToken) {
 lws_context* WsClient::initWsContext() {
     const std::string url = getUrl();
     Logger::log(Logger::DEBUG_LEVEL, kTag, "initWsContext: url=%s\n", url.c_str());
-    if (mEnableTrack) {
-        mConnectProcess = Json::Value(Json::objectValue);
-        mConnectProcess[TrackNames::TYPE] = TrackNames::STEP_CONNECT;
-        mConnectProcess[TrackNames::URL] = url;
-    }
+    mTrack.connectStepStarted(url);
     std::string scheme;
     std::string host;
     int port = 0;
@@ -464,7 +411,7 @@ lws_context* WsClient::initWsContext() {
     bool secure = false;
     if (!UrlUtils::parse(url, scheme, host, port, path, secure)) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to parse url=%s\n", url.c_str());
-        recordError("parseUrl failed! " + url);
+        mTrack.setUpFailed("parseUrl failed! " + url);
         return nullptr;
     }
 
@@ -489,7 +436,7 @@ lws_context* WsClient::initWsContext() {
         mLiteCrypt.reset();
         if (!tls.prepare(info)) {
             Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
-            recordError("lws_create_context failed!");
+            mTrack.setUpFailed("lws_create_context failed!");
             return nullptr;
         }
     } else {
@@ -499,7 +446,7 @@ lws_context* WsClient::initWsContext() {
         // A token the cloud handed out must not add lines of its own to the request: drop the record, so the
         // next attempt exchanges a new key.
         for (const auto& header : mHeaders) {
-            if (ok && !WsUpgradeRequest::isLineSafe(header.second)) {
+            if (ok && !LwsSupport::isHeaderLineSafe(header.second)) {
                 Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: header %s holds a line break\n",
                             header.first.c_str());
                 mLiteCrypt->clearAes();
@@ -508,7 +455,7 @@ lws_context* WsClient::initWsContext() {
         }
         if (!ok) {
             Logger::log(Logger::ERROR_LEVEL, kTag, "setRequestHeader failed!\n");
-            recordError("setRequestHeader failed!");
+            mTrack.setUpFailed("setRequestHeader failed!");
             return nullptr;
         }
     }
@@ -522,7 +469,7 @@ lws_context* WsClient::initWsContext() {
     }
     if (!context) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
-        recordError("lws_create_context failed!");
+        mTrack.setUpFailed("lws_create_context failed!");
         return nullptr;
     }
     {
@@ -530,31 +477,11 @@ lws_context* WsClient::initWsContext() {
         mContext = context;
     }
 
-    // The Host value always names the port; an IPv6 address goes in brackets.
-    const std::string hostHeader =
-        (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
-    if (path.empty()) {
-        path = "/";
-    }
-    lws_client_connect_info connectInfo;
-    std::memset(&connectInfo, 0, sizeof connectInfo);
-    connectInfo.context = context;
-    connectInfo.address = host.c_str();
-    connectInfo.port = port;
-    connectInfo.path = path.c_str();
-    connectInfo.host = hostHeader.c_str();
-    connectInfo.origin = nullptr;
-    connectInfo.protocol = nullptr;
-    // A redirect is a refusal here, never followed; the upgrade speaks HTTP/1.1 only.
-    connectInfo.ssl_connection = (secure ? LCCSCF_USE_SSL : 0) | LCCSCF_HTTP_NO_FOLLOW_REDIRECT;
-    connectInfo.alpn = "http/1.1";
-    connectInfo.retry_and_idle_policy = &mIdlePolicy;
-    connectInfo.userdata = this;
     mTlsHandshake = std::make_unique<TrustStore::Handshake>(secure);
-    if (!lws_client_connect_via_info(&connectInfo)) {
+    if (!LwsSupport::connectUpgrade(context, host, port, path, secure, &mIdlePolicy, this)) {
         mTlsHandshake.reset();
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_client_connect_via_info\n");
-        recordError("lws_client_connect_via_info failed!");
+        mTrack.setUpFailed("lws_client_connect_via_info failed!");
         {
             Lock lock(mMutex);
             mContext = nullptr;
@@ -629,18 +556,7 @@ int WsClient::onCallback(lws* wsi, int reason, void* in, size_t len) {
         case LWS_CALLBACK_WSI_DESTROY:
             Logger::log(Logger::WARN_LEVEL, kTag, "LWS_CALLBACK_WSI_DESTROY\n");
             mCallbackLoop = false;
-            if (mTrackData && !mTrackData->isFinished()) {
-                std::string message;
-                mTrackData->get(TrackNames::CONNECT_ERROR_MSG, message);
-                if (message.empty()) {
-                    Logger::log(Logger::DEBUG_LEVEL, kTag,
-                                "LWS_CALLBACK_WSI_DESTROY: error message is not set!");
-                    mTrackData->set(TrackNames::CONNECT_ERROR_MSG, "LWS_CALLBACK_WSI_DESTROY");
-                } else {
-                    Logger::log(Logger::DEBUG_LEVEL, kTag,
-                                "LWS_CALLBACK_WSI_DESTROY: error message is set: %s!", message.c_str());
-                }
-            }
+            mTrack.connectionDestroyed();
             return 0;
         case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
             onPeerClose(in, len);
@@ -657,9 +573,8 @@ void WsClient::onConnectionError(lws* wsi, void* in, size_t len) {
     const int status = wsi ? static_cast<int>(lws_http_client_http_response(wsi)) : 0;
     bool hasText = false;
     const std::string text = libraryText(in, len, hasText);
-    bool hasHeader = false;
-    const std::string header =
-        wsi ? copyHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, hasHeader) : std::string();
+    std::string header;
+    const bool hasHeader = wsi && LwsSupport::copyHeader(wsi, WSI_TOKEN_HTTP_WWW_AUTHENTICATE, header);
 
     const WsRefusalActions actions =
         WsRefusal::decide(status, hasText ? text.c_str() : nullptr, hasHeader ? &header : nullptr,
@@ -686,19 +601,10 @@ void WsClient::onConnectionError(lws* wsi, void* in, size_t len) {
     Logger::log(Logger::ERROR_LEVEL, kTag,
                 "wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: code=%d, msg=%s\n", status,
                 actions.message.c_str());
-    if (mEnableTrack && mTrackData) {
-        mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_FAILED);
-        mTrackData->set(TrackNames::CONNECT_ERROR_CODE, static_cast<int32_t>(status));
-        mTrackData->set(TrackNames::CONNECT_ERROR_MSG, actions.message);
-        mTrackData->set(TrackNames::CONNECT_ERROR_STEP, TrackNames::STEP_CONNECT);
-        mConnectProcess[TrackNames::TIMESTAMP] = static_cast<Json::Int64>(nowMs());
-        mConnectProcess[TrackNames::RESULT] = -1;
-        mConnectProcess[TrackNames::MSG] = actions.message;
-        mTrackData->addConnectProcess(mConnectProcess);
-        Logger::log(Logger::DEBUG_LEVEL, kTag,
-                    "wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: record track data, wss mode=%d\n",
-                    mWssMode.isWssMode());
-    }
+    mTrack.refused(status, actions.message);
+    Logger::log(Logger::DEBUG_LEVEL, kTag,
+                "wsCallback: LWS_CALLBACK_CLIENT_CONNECTION_ERROR: record track data, wss mode=%d\n",
+                mWssMode.isWssMode());
 }
 
 void WsClient::onConnectionEstablished(lws* wsi) {
@@ -733,17 +639,7 @@ void WsClient::onConnectionEstablished(lws* wsi) {
     }
     mConnectedOnce = true;
 
-    if (mEnableTrack && mTrackData) {
-        mConnectProcess[TrackNames::TIMESTAMP] = static_cast<Json::Int64>(nowMs());
-        mConnectProcess[TrackNames::RESULT] = 0;
-        mTrackData->addConnectProcess(mConnectProcess);
-        mTrackData->set(TrackNames::CONNECT_RESULT, TrackNames::RESULT_SUCCESS);
-        mTrackData->setTimestamp(TrackNames::CONNECT_WS_FINISH, nowMs());
-        if (!mLiteCrypt) {
-            mTrackData->setTimestamp(TrackNames::CONNECT_FINISH, nowMs());
-            mTrackData->finish();
-        }
-    }
+    mTrack.established(mLiteCrypt != nullptr);
 }
 
 bool WsClient::becameUsableLocked() {
@@ -776,16 +672,7 @@ void WsClient::onPeerClose(void* in, size_t len) {
     if (code == kCloseCodeNormal) {
         Logger::log(Logger::WARN_LEVEL, kTag,
                     "LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: prepare close, add code to track data");
-        if (mEnableTrack) {
-            newTrackRecord(kRequestIdInitiatedClose + std::to_string(nowMs()));
-            if (mTrackData) {
-                mTrackData->set(TrackNames::DISCONNECT_TYPE, static_cast<int32_t>(kDisconnectTypeByServer));
-                mTrackData->set(TrackNames::CONNECT_ERROR_CODE, static_cast<int32_t>(kCloseCodeNormal));
-                mTrackData->set(TrackNames::CONNECT_ERROR_MSG,
-                                "disconnect by server, mConnectionInfo=" + mConnectionInfo);
-                mTrackData->setTimestamp(TrackNames::DISCONNECT, nowMs());
-            }
-        }
+        mTrack.closedByServer();
     }
     Logger::log(Logger::WARN_LEVEL, kTag, "wsCallback: LWS_CALLBACK_WS_PEER_INITIATED_CLOSE: code=%d\n",
                 code);
@@ -809,19 +696,7 @@ void WsClient::onClosed(lws* wsi, void* in, size_t len) {
             connection->onDisconnected();
         }
     }
-    if (mEnableTrack) {
-        if (!mTrackData || mTrackData->isFinished()) {
-            Logger::log(Logger::DEBUG_LEVEL, kTag,
-                        "wsCallback: not close by server, create new track data\n");
-            newTrackRecord(kRequestIdClose + std::to_string(nowMs()));
-        }
-        if (mTrackData) {
-            mTrackData->set(TrackNames::CONNECT_ERROR_CODE, static_cast<int32_t>(status));
-            mTrackData->setTimestamp(TrackNames::DISCONNECT, nowMs());
-            mTrackData->set(TrackNames::CONNECT_ERROR_MSG, text + ", mConnectionInfo:" + mConnectionInfo);
-        }
-    }
-    mConnectionInfo.clear();
+    mTrack.closed(status, text);
 }
 
 void WsClient::onReceive(lws* wsi, void* in, size_t len) {
@@ -903,10 +778,7 @@ bool WsClient::handshake(const std::string& text) {
     }
     const std::string& id = instruction->getHeader()->getId();
     Logger::log(Logger::INFO_LEVEL, kTag, "handshake: connectionChallengeId:%s\n", id.c_str());
-    mConnectionInfo = "connectionChallengeId:" + id + ", connect timestamp:" + std::to_string(nowMs());
-    if (mEnableTrack && mTrackData) {
-        mTrackData->setTimestamp(TrackNames::CONNECT_WS_RECV_CHALLENGE, nowMs());
-    }
+    mTrack.challengeReceived(id);
     mLiteCrypt->updateAesToken(challenge->aes_token, challenge->token_expires_in);
 
     std::shared_ptr<Event> ack =
@@ -915,9 +787,7 @@ bool WsClient::handshake(const std::string& text) {
         std::fputs("ERROR: failed to build ackEvent\n", stdout);
         return false;
     }
-    if (mEnableTrack && mTrackData) {
-        mTrackData->setTimestamp(TrackNames::CONNECT_WS_SEND_CHALLENGE_ACK, nowMs());
-    }
+    mTrack.challengeAcked();
     std::shared_ptr<Event> initEvent = buildGlobalConfig();
     {
         Lock lock(mMutex);
@@ -927,10 +797,7 @@ bool WsClient::handshake(const std::string& text) {
             mSendQueue.push_back(WsData::fromText(initEvent->toJsonString()));
         }
     }
-    if (mEnableTrack && mTrackData) {
-        mTrackData->setTimestamp(TrackNames::CONNECT_FINISH, nowMs());
-        mTrackData->finish();
-    }
+    mTrack.handshakeFinished();
     return true;
 }
 
@@ -1030,16 +897,6 @@ std::shared_ptr<StorageCapability> WsClient::storage() {
 
 int64_t WsClient::nowMs() {
     return mEngine->clock().nowMs();
-}
-
-void WsClient::newTrackRecord(const std::string& requestId) {
-    mTrackData = mTrackInfo ? mTrackInfo->createTrackData(requestId) : nullptr;
-}
-
-void WsClient::recordError(const std::string& message) {
-    if (mEnableTrack && mTrackData) {
-        mTrackData->set(TrackNames::CONNECT_ERROR_MSG, message);
-    }
 }
 
 }  // namespace yelm

@@ -48,6 +48,7 @@
 
 #include "yelm/core/ILongConnection.h"
 #include "yelm/core/WsData.h"
+#include "yelm/net/ConnectionTrack.h"
 #include "yelm/net/TrustStore.h"
 #include "yelm/net/PingInterval.h"
 #include "yelm/net/WsClientEngine.h"
@@ -135,9 +136,6 @@ class WsClient : public ILongConnection {
     int connectTimeoutSeconds();
     std::shared_ptr<StorageCapability> storage();
     int64_t nowMs();
-    // Tracking of the attempt: a new record under `requestId`, and the record's writes (nothing when off).
-    void newTrackRecord(const std::string& requestId);
-    void recordError(const std::string& message);
 
     const std::shared_ptr<WsClientEngine> mEngine;
 
@@ -171,7 +169,6 @@ class WsClient : public ILongConnection {
 
     // Configuration copied by the constructor.
     int mKeepAliveType = 0;
-    bool mEnableTrack = false;
 
     // Long-connection thread only (and `connect` and the destructor after the thread was joined).
     PingInterval mPing;
@@ -180,10 +177,7 @@ class WsClient : public ILongConnection {
     std::map<std::string, std::string> mHeaders;
     std::shared_ptr<LiteCryptInterceptor> mLiteCrypt;
     std::shared_ptr<HttpDns> mHttpDns;
-    std::shared_ptr<TrackInfo> mTrackInfo;
-    std::shared_ptr<TrackData> mTrackData;
-    Json::Value mConnectProcess;
-    std::string mConnectionInfo;
+    ConnectionTrack mTrack;
     // The library keeps a pointer to it for the attempt's connection.
     lws_retry_bo_t mIdlePolicy{};
 };

@@ -20,7 +20,7 @@
 #include "yelm/core/ITrackManager.h"
 #include "yelm/core/WsData.h"
 #include "yelm/core/YelmError.h"
-#include "yelm/net/EngineParts.h"
+#include "yelm/net/EngineServices.h"
 #include "yelm/net/LiteCryptInterceptor.h"
 
 namespace yelm {
@@ -60,7 +60,7 @@ class WsClientEngine {
     virtual ITrackManager* trackManager() = 0;
 
     // What HTTP-DNS and the transport encryption of one attempt are made with.
-    virtual EngineParts parts() = 0;
+    virtual EngineServices parts() = 0;
     virtual LiteCryptHooks liteCryptHooks() = 0;
 
     // Runs the long-connection thread's body, marked as one of the engine's threads.

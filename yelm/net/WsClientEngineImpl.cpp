@@ -1,9 +1,9 @@
 #include "yelm/net/WsClientEngineImpl.h"
 
-#include "yelm/core/EngineBindings.h"
 #include "yelm/core/EngineImpl.h"
 #include "yelm/core/EventManager.h"
 #include "yelm/core/InstructionManager.h"
+#include "yelm/net/EngineServices.h"
 #include "yelm/net/WsClient.h"
 
 namespace yelm {
@@ -67,8 +67,8 @@ ITrackManager* WsClientEngineImpl::trackManager() {
     return &mEngine.getTrackManager();
 }
 
-EngineParts WsClientEngineImpl::parts() {
-    return makeEngineParts(mEngine);
+EngineServices WsClientEngineImpl::parts() {
+    return makeEngineServices(mEngine);
 }
 
 LiteCryptHooks WsClientEngineImpl::liteCryptHooks() {

@@ -30,7 +30,7 @@ class WsClientEngineImpl : public WsClientEngine {
     std::string getSpeechEventId() override;
     void onConnectionUsable() override;
     ITrackManager* trackManager() override;
-    EngineParts parts() override;
+    EngineServices parts() override;
     LiteCryptHooks liteCryptHooks() override;
     void runAsEngineThread(const std::function<void()>& body) override;
 

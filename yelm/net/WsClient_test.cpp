@@ -127,21 +127,14 @@ class FakeProvider : public IAuthProvider {
     }();
 };
 
-class FakeTrackManager : public ITrackManager {
+class FakeTrackManager : public NullTrackManager {
   public:
     explicit FakeTrackManager(std::shared_ptr<TrackInfo> info) : mInfo(std::move(info)) {}
     std::shared_ptr<TrackInfo> getTrackInfo() override { return mInfo; }
-    void trackEvent(const std::shared_ptr<Event>&) override {}
     void trackEvent2(const std::shared_ptr<Event>&) override { ++events; }
-    void trackData() override {}
     void trackData2() override { ++data; }
     void trackInstruction0(const std::shared_ptr<Instruction>&) override { ++instructions; }
-    void trackI(const std::shared_ptr<Instruction>&) override {}
     void trackTtsData(const std::string&) override { ++tts; }
-    void trackTtsData2(const std::string&) override {}
-    bool trackAppData(const Json::Value&) override { return false; }
-    void postLocalTrackInfo(const std::string&) override {}
-    void release() override {}
 
     std::atomic<int> events{0};
     std::atomic<int> data{0};
@@ -196,8 +189,8 @@ class FakeEngine : public WsClientEngine, public Waitable {
     void removeUnfinishedAsr() override { ++unfinishedAsrRemoved; }
     std::string getSpeechEventId() override { return "speech-1"; }
     ITrackManager* trackManager() override { return mTracking.get(); }
-    EngineParts parts() override {
-        EngineParts p;
+    EngineServices parts() override {
+        EngineServices p;
         p.config = mConfig;
         p.getCapability = [this](const std::string& name) { return capability(name); };
         p.authType = 1;

@@ -1,9 +1,7 @@
 #include "yelm/net/WsUpgradeRequest.h"
 
-#include <cstdio>
-
 #include "yelm/base/Logger.h"
-#include "yelm/core/Redaction.h"
+#include "yelm/net/LwsSupport.h"
 
 namespace yelm {
 namespace {
@@ -11,10 +9,6 @@ namespace {
 constexpr char kTag[] = "WsClient";
 
 }  // namespace
-
-bool WsUpgradeRequest::isLineSafe(const std::string& value) {
-    return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
-}
 
 bool WsUpgradeRequest::fill(std::map<std::string, std::string>& headers, const std::string& authorization,
                             const std::string* userAgent, int pingIntervalSeconds,
@@ -25,7 +19,8 @@ bool WsUpgradeRequest::fill(std::map<std::string, std::string>& headers, const s
         return false;
     }
     // Outside text must not add lines of its own to the request.
-    if (!isLineSafe(authorization) || (userAgent && !isLineSafe(*userAgent))) {
+    if (!LwsSupport::isHeaderLineSafe(authorization) ||
+        (userAgent && !LwsSupport::isHeaderLineSafe(*userAgent))) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "prepareHeader: header value holds a line break\n");
         return false;
     }
@@ -42,21 +37,10 @@ bool WsUpgradeRequest::fill(std::map<std::string, std::string>& headers, const s
 
 bool WsUpgradeRequest::append(const std::map<std::string, std::string>& headers, char** position,
                               size_t space) {
-    for (const auto& [name, value] : headers) {
-        Logger::log(Logger::DEBUG_LEVEL, kTag, "ws header: %s=%s\n", name.c_str(),
-                    Redaction::headerValue(name, value).c_str());
-        const int n = std::snprintf(*position, space, "%s:%s\r\n", name.c_str(), value.c_str());
-        if (n < 0 || static_cast<size_t>(n) >= space) {
-            // snprintf may have left a truncated line: end the written text before it.
-            if (space > 0) {
-                **position = '\0';
-            }
-            return false;
-        }
-        *position += n;
-        space -= static_cast<size_t>(n);
-    }
-    return true;
+    return LwsSupport::appendHandshakeHeaders(
+        headers, position, space, [](const std::string& name, const std::string& loggedValue) {
+            Logger::log(Logger::DEBUG_LEVEL, kTag, "ws header: %s=%s\n", name.c_str(), loggedValue.c_str());
+        });
 }
 
 }  // namespace yelm

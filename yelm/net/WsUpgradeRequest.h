@@ -27,11 +27,8 @@ class WsUpgradeRequest {
     static bool fill(std::map<std::string, std::string>& headers, const std::string& authorization,
                      const std::string* userAgent, int pingIntervalSeconds, const std::string& connectionId);
 
-    // A value fit for one header line: no CR, LF or NUL, which would end the line or the request early.
-    static bool isLineSafe(const std::string& value);
-
     // Writes every header at *position, which advances; `space` is what the library offers. False when the
-    // headers do not fit (then nothing after the last complete header is written).
+    // headers do not fit (then nothing after the last complete header is written). LwsSupport writes them.
     static bool append(const std::map<std::string, std::string>& headers, char** position, size_t space);
 };
 

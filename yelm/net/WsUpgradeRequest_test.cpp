@@ -11,6 +11,7 @@
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/CodecUtils.h"
 #include "yelm/net/LiteCryptInterceptor.h"
+#include "yelm/net/LwsSupport.h"
 #include "yelm/net/TestEngineParts.h"
 
 namespace yelm {
@@ -97,7 +98,7 @@ TEST(WsUpgradeRequestTest, PlainWsAddsTheTransportEncryptionHeaders) {
     std::vector<std::string> names;
     for (const auto& header : headers) {
         names.push_back(header.first);
-        EXPECT_TRUE(WsUpgradeRequest::isLineSafe(header.second)) << header.first;
+        EXPECT_TRUE(LwsSupport::isHeaderLineSafe(header.second)) << header.first;
     }
     EXPECT_EQ(names,
               (std::vector<std::string>{"Authorization", "Client-Connection-Id", "Content-Type", "Date",

@@ -10,7 +10,7 @@ constexpr const char kTag[] = "ZUBOP";
 
 }  // namespace
 
-ZUBOProvider::ZUBOProvider(AuthProviderEngine engine) : AuthProvider(std::move(engine), kTypeZubo) {}
+ZUBOProvider::ZUBOProvider(EngineServices engine) : AuthProvider(std::move(engine), kTypeZubo) {}
 
 std::string ZUBOProvider::getAuthHeader(bool forceRefresh, bool /*needTrack*/) {
     std::string token;

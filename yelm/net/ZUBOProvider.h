@@ -17,7 +17,7 @@ class EngineImpl;
 
 class ZUBOProvider : public AuthProvider {
   public:
-    explicit ZUBOProvider(AuthProviderEngine engine);
+    explicit ZUBOProvider(EngineServices engine);
     ZUBOProvider(EngineImpl* engine, std::shared_ptr<YelmConfig> config);
 
     // "ZUBO-TOKEN-V1 app_id:<client id>,<the host's token text>,device_id:<device id>"; `needTrack` has no

@@ -27,6 +27,7 @@ set(YELM_NET_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HttpDns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LiteCryptInterceptor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LwsGuard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LwsSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetworkDetector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SecureRandom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SecurityUtils.cpp
@@ -71,6 +72,7 @@ orvane_add_test(NAME yelm_net_websocket_test
 
 # The long connection (WsClient) and its pieces.
 list(APPEND YELM_NET_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ConnectionTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InitEventBuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PingInterval.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProcessRandom.cpp
@@ -84,6 +86,7 @@ list(APPEND YELM_NET_SOURCES
 )
 orvane_add_test(NAME yelm_wsclient_unit_test
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ConnectionTrack_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InitEventBuilder_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PingInterval_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReconnectBackoff_test.cpp
