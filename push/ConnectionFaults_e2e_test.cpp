@@ -173,23 +173,6 @@ Json::Value GoodAck() {
     return m;
 }
 
-struct ChallengeFault {
-    const char* name;
-    Json::Value options;
-};
-
-// Challenges that never make a connection usable.
-std::vector<ChallengeFault> ChallengeFaults() {
-    Json::Value withheld;
-    withheld["challenge"]["send"] = false;
-    Json::Value wrongName;
-    wrongName["challenge"]["text"] =
-        R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
-    Json::Value garbage;
-    garbage["challenge"]["text"] = "garbage{";
-    return {{"challenge withheld", withheld}, {"wrong challenge", wrongName}, {"garbage challenge", garbage}};
-}
-
 class ConnectionFaults : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -368,7 +351,7 @@ TEST_F(ConnectionFaults, AFailedFirstOpenIsRetriedUntilTheCloudRecovers) {
         int refusals;         // 503s before the cloud accepts
     };
     std::vector<Case> cases = {{"refusals beyond the deadline", Json::Value(), 4}};
-    for (const ChallengeFault& fault : ChallengeFaults()) {
+    for (const TestCloud::ChallengeFault& fault : TestCloud::challengeFaults()) {
         cases.push_back({fault.name, fault.options, 0});
     }
     for (const auto& c : cases) {
@@ -466,7 +449,7 @@ TEST_F(ConnectionFaults, ALaterConnectionWithoutAGoodChallengeIsRetried) {
     ASSERT_TRUE(SignIn());
     ASSERT_FALSE(WaitUsable(0).isNull());
     ConnectClients();
-    for (const ChallengeFault& c : ChallengeFaults()) {
+    for (const TestCloud::ChallengeFault& c : TestCloud::challengeFaults()) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(mCloud->setOptions(c.options));
         const int64_t since = mCloud->lastSeq();

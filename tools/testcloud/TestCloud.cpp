@@ -998,6 +998,17 @@ Json::Value TestCloud::waitFor(const Json::Value& match, int64_t since,
     return answer["ok"].isBool() && answer["ok"].asBool() ? answer["event"] : Json::Value();
 }
 
+std::vector<TestCloud::ChallengeFault> TestCloud::challengeFaults() {
+    Json::Value withheld;
+    withheld["challenge"]["send"] = false;
+    Json::Value wrongName;
+    wrongName["challenge"]["text"] =
+        R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
+    Json::Value garbage;
+    garbage["challenge"]["text"] = "garbage{";
+    return {{"challenge withheld", withheld}, {"wrong challenge", wrongName}, {"garbage challenge", garbage}};
+}
+
 Json::Value TestCloud::refusal(int status, int subCode) {
     Json::Value answer(Json::objectValue);
     answer["status"] = status;

@@ -157,6 +157,13 @@ class TestCloud {
     // --------------------------------------------------------------------------------------- An upgrade
     // refusal; with subCode non-zero, WWW-Authenticate carries {"status":{"code":subCode}} URL-encoded.
     static Json::Value refusal(int status, int subCode = 0);
+    // Options (for setOptions) that keep a plain-ws connection from ever becoming usable: the challenge
+    // withheld, one of another name, and one that is no JSON.
+    struct ChallengeFault {
+        const char* name;
+        Json::Value options;
+    };
+    static std::vector<ChallengeFault> challengeFaults();
     // A 101 missing the named headers (for example "Connection"), or with headers replaced (name -> value).
     static Json::Value malformedSwitch(const std::vector<std::string>& omitHeaders,
                                        const Json::Value& replaceHeaders = Json::Value(Json::objectValue));

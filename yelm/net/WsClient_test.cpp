@@ -784,22 +784,6 @@ TEST_F(WsClientTest, ASilentCloudMakesOpenFailWithTheProvidersErrorAndTheRetries
     EXPECT_EQ(engine->errors[1]->code, 401);
 }
 
-struct ChallengeFault {
-    const char* name;
-    Json::Value options;
-};
-
-std::vector<ChallengeFault> challengeFaults() {
-    Json::Value withheld;
-    withheld["challenge"]["send"] = false;
-    Json::Value wrongName;
-    wrongName["challenge"]["text"] =
-        R"({"header":{"namespace":"Settings","name":"Other","id":"x"},"payload":{}})";
-    Json::Value garbage;
-    garbage["challenge"]["text"] = "garbage{";
-    return {{"withheld", withheld}, {"wrong name", wrongName}, {"garbage", garbage}};
-}
-
 // A later connection whose challenge never comes right is dropped at the deadline and retried with the
 // back-off; the host hears "connected" only for the usable one, and nothing is sent before its handshake.
 TEST_F(WsClientTest, ALaterConnectionWithoutAGoodChallengeIsDroppedAndRetried) {
@@ -807,7 +791,7 @@ TEST_F(WsClientTest, ALaterConnectionWithoutAGoodChallengeIsDroppedAndRetried) {
     WsClient& ws = make();
     ASSERT_TRUE(ws.open());
     int disconnects = 0;
-    for (const ChallengeFault& fault : challengeFaults()) {
+    for (const TestCloud::ChallengeFault& fault : TestCloud::challengeFaults()) {
         SCOPED_TRACE(fault.name);
         const int connected = engine->connection->connectedCount();
         ASSERT_TRUE(cloud->setOptions(fault.options));
