@@ -271,6 +271,19 @@ bool readFile(const std::string& path, std::string& out) {
     return static_cast<bool>(in) || in.eof();
 }
 
+// The cloud's command line: the program, its script and the options of this run.
+std::vector<std::string> cloudArguments(const TestCloudOptions& options, const std::string& workDir) {
+    std::vector<std::string> args = {kPython, "-B", kScript, "--dir", workDir, "--time-limit",
+                                     std::to_string(options.timeLimitSeconds), "--watch-stdin"};
+    if (options.ipSan) {
+        args.emplace_back("--ip-san");
+    }
+    if (options.verbose) {
+        args.emplace_back("--verbose");
+    }
+    return args;
+}
+
 }  // namespace
 
 bool runningUnderWine() {
@@ -443,20 +456,7 @@ bool TestCloud::launch(const TestCloudOptions& options, std::string* error) {
         setError(error, errnoText("listening socket for the cloud's streams"));
         return false;
     }
-    std::vector<std::string> args = {kPython,
-                                     "-B",
-                                     kScript,
-                                     "--dir",
-                                     unixDir,
-                                     "--time-limit",
-                                     std::to_string(options.timeLimitSeconds),
-                                     "--watch-stdin"};
-    if (options.ipSan) {
-        args.emplace_back("--ip-san");
-    }
-    if (options.verbose) {
-        args.emplace_back("--verbose");
-    }
+    std::vector<std::string> args = cloudArguments(options, unixDir);
     std::string command;
     for (const std::string& arg : args) {
         if (arg.empty() || !shellWord(arg, command)) {
@@ -526,20 +526,7 @@ bool TestCloud::launch(const TestCloudOptions& options, std::string* error) {
         ::close(in[1]);
         return false;
     }
-    std::vector<std::string> args = {kPython,
-                                     "-B",
-                                     kScript,
-                                     "--dir",
-                                     mWorkDir,
-                                     "--time-limit",
-                                     std::to_string(options.timeLimitSeconds),
-                                     "--watch-stdin"};
-    if (options.ipSan) {
-        args.emplace_back("--ip-san");
-    }
-    if (options.verbose) {
-        args.emplace_back("--verbose");
-    }
+    std::vector<std::string> args = cloudArguments(options, mWorkDir);
     std::vector<char*> argv;
     for (auto& arg : args) {
         argv.push_back(arg.data());
