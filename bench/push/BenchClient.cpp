@@ -19,6 +19,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "bench/push/BenchIo.h"
 #include "platform/msg_pipe.h"
 
 extern char** environ;
@@ -39,46 +40,12 @@ struct Request {
 };
 
 bool WriteAll(int fd, const void* data, size_t length) {
-    const char* p = static_cast<const char*>(data);
-    while (length > 0) {
-        const ssize_t n = ::write(fd, p, length);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
+    return TransferAll(const_cast<char*>(static_cast<const char*>(data)), length,
+                       [fd](char* p, size_t n) { return ::write(fd, p, n); });
 }
 
 bool ReadExact(int fd, void* data, size_t length) {
-    char* p = static_cast<char*>(data);
-    while (length > 0) {
-        const ssize_t n = ::read(fd, p, length);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-int64_t ReadRssKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::atoll(line.c_str() + 6);
-        }
-    }
-    return -1;
+    return TransferAll(static_cast<char*>(data), length, [fd](char* p, size_t n) { return ::read(fd, p, n); });
 }
 
 // Connects to the push pipe and says hello, retrying while the module has not made the pipe yet.
@@ -179,7 +146,7 @@ int Serve(int dataFd) {
                     return 1;
                 }
             } else if (request.op == 'M') {
-                const int64_t rss = ReadRssKiB();
+                const int64_t rss = ResidentKiB();
                 if (!WriteAll(kControlFd, &rss, sizeof rss)) {
                     return 1;
                 }

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "bench/push/BenchClient.h"
+#include "bench/push/BenchIo.h"
 
 namespace push_bench {
 
@@ -106,38 +107,25 @@ bool FloorSocket::Open(const std::string& host, int port, const std::string& pat
     return true;
 }
 
+// A TLS call's failure is final (its errno says nothing): it is made an end, never retried as EINTR.
 bool FloorSocket::ReadExact(void* data, size_t length) {
-    char* p = static_cast<char*>(data);
-    while (length > 0) {
-        const int n = mSsl != nullptr ? SSL_read(mSsl, p, static_cast<int>(length))
-                                      : static_cast<int>(::recv(mFd, p, length, 0));
-        if (n < 0 && mSsl == nullptr && errno == EINTR) {
-            continue;
+    return TransferAll(static_cast<char*>(data), length, [this](char* p, size_t n) -> long {
+        if (mSsl != nullptr) {
+            const int got = SSL_read(mSsl, p, static_cast<int>(n));
+            return got < 0 ? 0 : got;
         }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
+        return ::recv(mFd, p, n, 0);
+    });
 }
 
 bool FloorSocket::WriteAll(const void* data, size_t length) {
-    const char* p = static_cast<const char*>(data);
-    while (length > 0) {
-        const int n = mSsl != nullptr ? SSL_write(mSsl, p, static_cast<int>(length))
-                                      : static_cast<int>(::send(mFd, p, length, MSG_NOSIGNAL));
-        if (n < 0 && mSsl == nullptr && errno == EINTR) {
-            continue;
+    return TransferAll(const_cast<char*>(static_cast<const char*>(data)), length, [this](char* p, size_t n) -> long {
+        if (mSsl != nullptr) {
+            const int put = SSL_write(mSsl, p, static_cast<int>(n));
+            return put < 0 ? 0 : put;
         }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
+        return ::send(mFd, p, n, MSG_NOSIGNAL);
+    });
 }
 
 // One unfragmented server frame (the cloud's are never masked).

@@ -43,6 +43,7 @@
 
 #include "Sources/testing/GuardedState.h"
 #include "bench/push/BenchClient.h"
+#include "bench/push/BenchIo.h"
 #include "bench/push/FloorSocket.h"
 #include "platform/host_paths.h"
 #include "push/OrvanePushModule.h"
@@ -54,6 +55,7 @@ namespace {
 using orvane::testcloud::TestCloud;
 using push_bench::ClientHandle;
 using push_bench::NowNs;
+using push_bench::ResidentKiB;
 using testing_support::GuardedState;
 
 constexpr int kPushClients = 4;
@@ -169,16 +171,6 @@ Stats StatsOf(std::vector<int64_t> ns) {
     return s;
 }
 
-int64_t RssKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::atoll(line.c_str() + 6);
-        }
-    }
-    return -1;
-}
 
 // Sleeps until the absolute CLOCK_MONOTONIC time: the pacing of the floor steps, not a wait for a condition.
 void PaceUntil(int64_t ns) {
@@ -646,7 +638,7 @@ class Bench {
             const int64_t count = static_cast<int64_t>(rate) * mOptions.ceilingSeconds;
             const int64_t first = NextSeq(count);
             const int batch = std::max(1, static_cast<int>(rate / 1000));  // about one write a millisecond
-            const int64_t rssBefore = RssKiB();
+            const int64_t rssBefore = ResidentKiB();
             const PacedRun run = SendPaced(*mCloud, conn, templateText, first, count, rate, batch, false);
             int64_t worst = count;
             for (ClientHandle& client : mClients) {
@@ -658,7 +650,7 @@ class Bench {
             const double achieved = run.elapsedNs > 0 ? 1e9 * static_cast<double>(run.sent) /
                                                             static_cast<double>(run.elapsedNs)
                                                       : 0;
-            const int64_t rssAfter = RssKiB();
+            const int64_t rssAfter = ResidentKiB();
             Report("%-4s ceiling step %6.0f/s: sent %lld at %.0f/s, fewest at a client %lld, host RSS %lld -> %lld KiB,"
                    " client RSS %lld KiB\n",
                    mode.c_str(), rate, static_cast<long long>(run.sent), achieved, static_cast<long long>(worst),
