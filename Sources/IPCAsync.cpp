@@ -143,17 +143,20 @@ void IPCAsync::SendFrame(const void* data, uint32_t length, uint8_t type) {
     } else {
         frame = BuildFrame(type, std::string());
         if (data != nullptr && length > 0) {
+            frame.reserve(frame.size() + length);
             frame.append(static_cast<const char*>(data), length);
         }
     }
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         if (mStopSending) {
             return;
         }
         if (frame.size() <= kMaxQueuedBytes - mQueuedBytes) {
             mQueuedBytes += frame.size();
             mQueue.push_back(std::move(frame));
+            // Woken after the unlock, the write thread does not wake only to wait for this mutex.
+            lock.unlock();
             mWriteCv.notify_one();
             return;
         }

@@ -14,3 +14,8 @@ set_target_properties(push_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CUR
 # A short run in CI: every piece works and every push reaches all four clients. Nothing here is timed.
 add_test(NAME push_bench_smoke COMMAND push_bench --smoke)
 set_tests_properties(push_bench_smoke PROPERTIES TIMEOUT 180 LABELS bench)
+
+# The push's own steps on the way through the engine, one at a time.
+orvane_add_bench(NAME push_steps_bench
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/push/ReceiveSteps_bench.cpp
+  LIBS yelm_engine yelm_spec yelm_base)

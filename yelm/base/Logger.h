@@ -37,6 +37,8 @@ class Logger {
     // Formats and emits one line; calls below the threshold cost one comparison.
     static void log(int level, const char* tag, const char* fmt, ...) YELM_PRINTF_FORMAT(3, 4);
     static int getLevel();
+    // Whether a line at this level would be emitted: guards arguments that cost something to build.
+    static bool isEnabled(int level) { return level >= getLevel(); }
     static void setLevel(int level);
     // An empty reference restores standard output (written by its own thread, LoggerWriter.h).
     static void setHooker(std::shared_ptr<LoggerHooker> hooker);

@@ -166,8 +166,10 @@ std::string AnonymousProvider::getAuthHeader(bool forceRefresh, bool needTrack) 
                ",signature:" + signature;
     };
     // The encrypted key is the API key in a reversible form: left out like the token.
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "authHeader:%s\n",
-                header(Redaction::secret(apiKey), Redaction::secret(token)).c_str());
+    if (Logger::isEnabled(Logger::DEBUG_LEVEL)) {
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "authHeader:%s\n",
+                    header(Redaction::secret(apiKey), Redaction::secret(token)).c_str());
+    }
     return header(apiKey, token);
 }
 

@@ -83,15 +83,12 @@ bool CodecUtils::base64UrlDecode(const char* text, int length, std::vector<uint8
             c = '/';
         }
     }
+    // Sized for every character counting (six bits each, mbed TLS's own bound) so that it decodes in one
+    // call: asked for the size first, it would check every character twice over.
     const auto* src = reinterpret_cast<const unsigned char*>(standard.data());
-    size_t needed = 0;
-    int ret = mbedtls_base64_decode(nullptr, 0, &needed, src, standard.size());
-    if (ret != 0 && ret != MBEDTLS_ERR_BASE64_BUFFER_TOO_SMALL) {
-        return false;
-    }
-    std::vector<uint8_t> decoded(needed);
+    std::vector<uint8_t> decoded((standard.size() * 6 + 7) / 8);
     size_t written = 0;
-    if (needed == 0 ||
+    if (decoded.empty() ||
         mbedtls_base64_decode(decoded.data(), decoded.size(), &written, src, standard.size()) != 0 ||
         written == 0) {
         return false;

@@ -1,6 +1,7 @@
 #include "yelm/net/CodecUtils.h"
 
 #include <gtest/gtest.h>
+#include <mbedtls/base64.h>
 
 #include <set>
 
@@ -46,6 +47,56 @@ TEST(CodecUtilsTest, Base64UrlDecodeRefusesWhatDoesNotDecode) {
         if (!ok) {
             EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3})) << text;  // untouched
         }
+    }
+}
+
+// The text's steps, then mbed TLS asked for the size first and decoding into exactly that.
+bool referenceDecode(std::string text, std::vector<uint8_t>& out) {
+    if (text.size() % 4 == 2) {
+        text += "==";
+    } else if (text.size() % 4 == 3) {
+        text += "=";
+    }
+    for (char& c : text) {
+        c = c == '-' ? '+' : c == '_' ? '/' : c;
+    }
+    const auto* src = reinterpret_cast<const unsigned char*>(text.data());
+    size_t needed = 0;
+    mbedtls_base64_decode(nullptr, 0, &needed, src, text.size());
+    std::vector<uint8_t> decoded(needed);
+    size_t written = 0;
+    if (needed == 0 || mbedtls_base64_decode(decoded.data(), needed, &written, src, text.size()) != 0 ||
+        written == 0) {
+        return false;
+    }
+    decoded.resize(written);
+    out = decoded;
+    return true;
+}
+
+// Decoding sizes its buffer from the text instead of asking mbed TLS: whatever mbed TLS accepts (line breaks,
+// trailing spaces, padding in full) must still fit and decode the same, and what it refuses stays refused.
+TEST(CodecUtilsTest, Base64UrlDecodeAgreesWithSizedDecode) {
+    std::vector<std::string> cases = {
+        "Zm9vYmFy\nZm9v",  "Zm9v\r\nYmFy",   "Zm9vYmFy  ", "Zm9v\n\n\n\n", "\nZg",  "Zg==\n", "Z\ng",
+        "Zm9vY",         "Zm9vYmF",       "Zg=",        "Zg===",       "Zm 9v", "Z===",   "====",
+        "\r\n\r\n\r\n",  "Zm9v\r",        "-_8\n",      "QUJD\nREVG\nR0g",
+    };
+    std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    for (size_t n = 1; n <= 13; ++n) {
+        cases.push_back(alphabet.substr(0, n));
+    }
+    std::string large;
+    for (int i = 0; i < 300; ++i) {
+        large += alphabet + (i % 3 == 0 ? "\n" : "");
+    }
+    cases.push_back(large);
+    for (const std::string& text : cases) {
+        std::vector<uint8_t> expected = {7};
+        const bool expectedOk = referenceDecode(text, expected);
+        std::vector<uint8_t> out = {7};
+        EXPECT_EQ(CodecUtils::base64UrlDecode(text.data(), length(text), out), expectedOk) << text;
+        EXPECT_EQ(out, expected) << text;
     }
 }
 

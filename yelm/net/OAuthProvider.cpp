@@ -56,7 +56,9 @@ std::string OAuthProvider::getAuthHeader(bool forceRefresh, bool needTrack) {
     if (mAuthType != kTypeOAuthDevice && mAuthType != kTypeOAuthDeveloper) {
         return std::string();
     }
-    Logger::log(Logger::DEBUG_LEVEL, kTag, "getAuthHeader:%s\n", header(Redaction::secret(token)).c_str());
+    if (Logger::isEnabled(Logger::DEBUG_LEVEL)) {
+        Logger::log(Logger::DEBUG_LEVEL, kTag, "getAuthHeader:%s\n", header(Redaction::secret(token)).c_str());
+    }
     return header(token);
 }
 
