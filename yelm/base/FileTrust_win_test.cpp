@@ -128,7 +128,7 @@ TEST(FileTrustTest, DescriptorsWithoutAUsableDaclLetOthersWrite) {
     ::LocalFree(module);
 }
 
-TEST(FileTrustTest, TheModuleUserIsThisProcessesTokenUser) {
+TEST(FileTrustTest, TheModuleUserIsTheProcessTokenUser) {
     const UserId user = effectiveUserId();
     PSID sid = nullptr;
     ASSERT_TRUE(::ConvertStringSidToSidA(user.c_str(), &sid)) << user;
