@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "Sources/testing/PipeTestSupport.h"
 #include "push/FakeConnectivity.h"
@@ -279,9 +280,19 @@ TEST_F(PushManagerTest, SignInsAndALogoutOverlappingASlowStartLeaveOneEngineAndA
     mManager->TryStartEngine(false);
     ASSERT_TRUE(mMessages.WaitForContains("GetAuthInfo, result: 0", 2)) << "the reconnection signed in again";
     EXPECT_FALSE(mManager->IsEngineStarted()) << "no engine has started yet";
-    mService.SendLogout();
+#ifdef _WIN32
+    // A named-pipe write waits for its reader, and the module reads nothing more from a channel while that
+    // channel's dispatch is busy (the second sign-in waits for the first start): the logout is sent from a
+    // thread of its own and stays pending on the pipe meanwhile.
+    std::thread logout([this] { mService.SendLogout(); });
+#else
+    mService.SendLogout();  // held in the socket's buffer meanwhile
+#endif
 
     mStartGate.Update([](bool& open) { open = true; });
+#ifdef _WIN32
+    logout.join();
+#endif
     ASSERT_TRUE(mMessages.WaitForContains("OnAccountLogout"));
     ASSERT_TRUE(mStops.WaitFor([](int n) { return n >= 1; }));
     ASSERT_TRUE(mMessages.WaitForContains("start Engine"));

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <ctime>
 #include <fstream>
@@ -205,9 +204,9 @@ TEST(ClientLoggerHookerTest, LinesFromManyThreadsStayWholeInAPrivateFile) {
             thread.join();
         }
     }
-    struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+#ifndef _WIN32  // on Windows the file takes the access its directory hands down
+    EXPECT_EQ(push_testing::FileMode(path), 0600u);
+#endif
     std::ifstream in(path);
     std::string line;
     int count = 0;

@@ -1,9 +1,14 @@
 // Test doubles of the push host's tests: an engine that records what the engine host does with it, an engine
-// log capture, a temporary directory and captures of the debugger and console output.
+// log capture, a temporary directory and captures of the debugger and console output. Linux and Windows alike.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,22 +27,60 @@ namespace push_testing {
 
 using testing_support::GuardedState;
 
+// A new directory of its own under the system's temporary directory, removed with its content; Path() is ""
+// when none could be made. Its name carries the process id, so that test processes running side by side
+// never share one.
 class ScopedTempDir {
   public:
-    ScopedTempDir() {
-        char tmpl[] = "/tmp/orvane-host-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        mPath = made != nullptr ? made : "";
+    explicit ScopedTempDir(const std::string& stem = "orvane-host") {
+        static std::atomic<unsigned> counter{0};
+        std::error_code error;
+        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        // create_directory is false for a name that is taken already (left by an earlier process of the
+        // same id): take the next one.
+        for (int attempt = 0; !error && mPath.empty() && attempt < 100; ++attempt) {
+            const std::filesystem::path candidate =
+                base / (stem + "-" + std::to_string(ProcessId()) + "-" + std::to_string(++counter));
+            std::error_code ignored;
+            if (std::filesystem::create_directory(candidate, ignored)) {
+                mPath = candidate.string();
+            }
+        }
     }
     ~ScopedTempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
+        if (!mPath.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(mPath, ignored);
+        }
     }
+    ScopedTempDir(const ScopedTempDir&) = delete;
+    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
     const std::string& Path() const { return mPath; }
 
   private:
+    static unsigned long ProcessId() {
+#ifdef _WIN32
+        return GetCurrentProcessId();
+#else
+        return static_cast<unsigned long>(getpid());
+#endif
+    }
     std::string mPath;
 };
+
+constexpr unsigned kNoFileMode = ~0u;
+
+// A file's permission bits (07777), or kNoFileMode when it cannot be examined. Windows keeps a file's access in
+// its security descriptor, not in these bits (its C library reports 0666 or 0444), so they mean something on
+// Linux only.
+inline unsigned FileMode(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) {
+        return kNoFileMode;
+    }
+    return static_cast<unsigned>(status.permissions() & std::filesystem::perms::mask);
+}
 
 // Lines of one text sink, waited on.
 class LineCapture {

@@ -1,9 +1,6 @@
 #include "push/StorageCapabilityImpl.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,22 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include "push/PushHostTestSupport.h"
+
 namespace {
 
 constexpr char kMissing[] = "<missing>";
 
 class StorageTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/orvane-storage-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        mDir = tmpl;
-        mFile = mDir + "/data.json";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(mDir, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(mDir.empty()); }
 
     void WriteFile(const std::string& text) {
         std::ofstream(mFile, std::ios::binary | std::ios::trunc) << text;
@@ -49,8 +39,9 @@ class StorageTest : public ::testing::Test {
         return names;
     }
 
-    std::string mDir;
-    std::string mFile;
+    push_testing::ScopedTempDir mTemp{"orvane-storage"};
+    const std::string mDir = mTemp.Path();
+    const std::string mFile = mDir + "/data.json";
 };
 
 // One step on the store: save, read, remove or clear.
@@ -178,12 +169,13 @@ TEST_F(StorageTest, NextStoreReadsBackEveryValue) {
 
 TEST_F(StorageTest, RewriteLeavesOnlyAPrivateFile) {
     WriteFile("{\"old\":\"1\"}\n");
-    ASSERT_EQ(chmod(mFile.c_str(), 0644), 0);
+    std::filesystem::permissions(mFile, static_cast<std::filesystem::perms>(0644));
     StorageCapabilityImpl store(mDir);
     store.save("a", "1");
-    struct stat st {};
-    ASSERT_EQ(stat(mFile.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(FileText(), "{\"a\":\"1\",\"old\":\"1\"}\n");
+#ifndef _WIN32  // on Windows the new file takes the access its directory hands down
+    EXPECT_EQ(push_testing::FileMode(mFile), 0600u);
+#endif
     EXPECT_EQ(DirectoryEntries(), std::set<std::string>{"data.json"});
 }
 
@@ -209,15 +201,40 @@ TEST_F(StorageTest, FailedRewriteKeepsTheChangeForTheNextOne) {
     EXPECT_EQ(FileText(), "{\"a\":\"1\",\"c\":\"3\"}\n");
 }
 
+// Linux renames over a file that a reader holds open (the reader keeps the old text); Windows refuses to
+// replace it, so there the change waits for the first rewrite after the reader has let go.
+TEST_F(StorageTest, AReaderHoldingTheFileLosesNoChange) {
+    WriteFile("{\"a\":\"1\"}\n");
+    StorageCapabilityImpl store(mDir);
+    {
+        std::ifstream reader(mFile, std::ios::binary);
+        ASSERT_TRUE(reader.is_open());
+        EXPECT_TRUE(store.save("b", "2"));
+#ifdef _WIN32
+        EXPECT_EQ(FileText(), "{\"a\":\"1\"}\n");
+#else
+        EXPECT_EQ(FileText(), "{\"a\":\"1\",\"b\":\"2\"}\n");
+        std::stringstream held;
+        held << reader.rdbuf();
+        EXPECT_EQ(held.str(), "{\"a\":\"1\"}\n");
+#endif
+        EXPECT_EQ(DirectoryEntries(), std::set<std::string>{"data.json"});  // no temporary file left
+    }
+    EXPECT_TRUE(store.save("c", "3"));
+    EXPECT_EQ(FileText(), "{\"a\":\"1\",\"b\":\"2\",\"c\":\"3\"}\n");
+}
+
 TEST_F(StorageTest, DefaultDirectoryIsTheCurrentOne) {
-    const std::string before = platform::CurrentDirectory();
-    ASSERT_EQ(chdir(mDir.c_str()), 0);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(mDir);
     {
         StorageCapabilityImpl store;
-        EXPECT_EQ(store.Path(), mFile);
         store.save("a", "1");
+        // The same file, whichever way the system spells the current directory.
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::equivalent(store.Path(), mFile, error)) << store.Path();
     }
-    ASSERT_EQ(chdir(before.c_str()), 0);
+    std::filesystem::current_path(before);
     EXPECT_EQ(FileText(), "{\"a\":\"1\"}\n");
     EXPECT_EQ(StorageCapabilityImpl(mDir).getName(), "StorageCapability");
 }

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <regex>
@@ -130,9 +129,9 @@ TEST_F(YelmEngineTest, LogSwitchOpensANewEngineLogFileAtDebugLevel) {
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(std::regex_match(std::filesystem::path(logs[0]).filename().string(),
                                  std::regex(R"(yelm_service-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.log)")));
-    struct stat st {};
-    ASSERT_EQ(stat(logs[0].c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+#ifndef _WIN32  // on Windows the file takes the access its directory hands down
+    EXPECT_EQ(push_testing::FileMode(logs[0]), 0600u);
+#endif
     yelm::Logger::setHooker(nullptr);  // closes the file
     std::ifstream in(logs[0]);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

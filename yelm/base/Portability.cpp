@@ -5,6 +5,8 @@
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
+
+#include <sddl.h>
 #else
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -118,7 +120,22 @@ int openForReading(const std::string& path) {
 
 UserId effectiveUserId() {
 #if defined(_WIN32)
-    return 0;
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return UserId();
+    }
+    UserId user;
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    char* text = nullptr;
+    if (size > 0 && ::GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+        ::ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+        user = text;
+        ::LocalFree(text);
+    }
+    ::CloseHandle(token);
+    return user;
 #else
     return ::geteuid();
 #endif

@@ -35,13 +35,14 @@ size_t lastSeparator(const std::string& path);
 // link (ELOOP). The path is UTF-8. -1 with errno set on failure; close it with ::close.
 int openForReading(const std::string& path);
 
-// A file owner as the C library's stat reports it. On Windows that is always 0: a file's owner and access there
-// are in its security descriptor, which the platform layer checks.
+// A user as file ownership names it: a uid, or on Windows a SID in its text form ("S-1-5-...").
 #if defined(_WIN32)
-using UserId = unsigned int;
+using UserId = std::string;
 #else
 using UserId = uid_t;
 #endif
+// The user this process runs as: the effective uid, or on Windows the user of the process's token; "" there
+// when the token cannot be read.
 UserId effectiveUserId();
 
 }  // namespace yelm::portable

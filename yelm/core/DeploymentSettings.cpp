@@ -14,6 +14,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "yelm/base/FileTrust.h"
 #include "yelm/base/Logger.h"
 #include "yelm/base/Portability.h"
 #include "yelm/base/TextUtils.h"
@@ -363,16 +364,11 @@ DeploymentSettings DeploymentSettings::load(const std::string& directory, const 
     const char* refusal = nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        refusal = "cannot be examined";
+        refusal = portable::kFileNotExamined;
     } else if (!S_ISREG(st.st_mode)) {
         refusal = "not a regular file";
-#if !defined(_WIN32)
-    // Windows keeps owner and access in the file's security descriptor, not in these fields.
-    } else if (st.st_uid != 0 && st.st_uid != options.moduleUid) {
-        refusal = "owned by a user that is neither root nor the module's user";
-    } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        refusal = "writable by group or others";
-#endif
+    } else if (const char* untrusted = portable::untrustedFileReason(fd, options.moduleUid)) {
+        refusal = untrusted;
     } else if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
         refusal = "larger than 1 MiB";
     }

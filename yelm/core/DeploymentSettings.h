@@ -4,7 +4,8 @@
 // only, replacement endpoint hosts, extra trust roots and a replacement default RSA public key.
 //
 // The file is taken only when it is a regular file owned by root or by the module's user and not writable by
-// group or others; otherwise it is ignored with a log line that names the reason. A member of the wrong form
+// group or others (on Windows: owned by LocalSystem, the Administrators or the module's user, and its DACL
+// lets nobody else change it); otherwise it is ignored with a log line that names the reason. A member of the wrong form
 // is ignored on its own, with a log line that names the member. No value read here ever reaches a log line.
 //
 // Thread safety: a DeploymentSettings is immutable once made; `current` and `install` may be called from any
@@ -49,13 +50,14 @@ class DeploymentSettings {
     struct LoadOptions {
         // Whether "test_endpoints" is honoured; the process's own settings use `testEndpointsBuild()`.
         bool allowTestEndpoints = false;
-        // Besides root, the one owner accepted; the process's own settings use the effective uid.
-        portable::UserId moduleUid = 0;
+        // Besides root (LocalSystem and the Administrators on Windows), the one owner accepted: a uid, or on
+        // Windows a SID's text; the process's own settings use the user it runs as.
+        portable::UserId moduleUid{};
     };
 
     // Whether this build was configured with ORVANE_TEST_ENDPOINTS.
     static bool testEndpointsBuild();
-    // The process's own options: the build's test-endpoints flag and the effective uid.
+    // The process's own options: the build's test-endpoints flag and the user the process runs as.
     static LoadOptions processOptions();
 
     // Reads FILE_NAME in `directory`. A missing, refused or unparsable file gives empty settings.

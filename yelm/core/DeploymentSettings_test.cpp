@@ -4,6 +4,12 @@
 #include <json/json.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +23,6 @@ namespace yelm {
 namespace {
 
 using testing::TestLogCapture;
-
-#if defined(_WIN32)
-constexpr const char kNoFileModes[] =
-    "owner and access of a file are in its security descriptor on Windows, checked by the platform layer, and "
-    "Wine enforces no access control list";
-#endif
 
 // Secret values of the sample file; none may ever appear in a log line.
 constexpr const char kClientSecret[] = "SECRET-client-secret-0123456789";
@@ -109,6 +109,47 @@ class DeploymentSettingsTest : public ::testing::Test {
 #endif
     }
 
+#if defined(_WIN32)
+    // Gives the file a DACL of its own, none inherited: SDDL "D:...", or "" for a null DACL.
+    void writeFile(const std::string& text, const std::string& dacl) {
+        writeFile(text, 0600);
+        PSECURITY_DESCRIPTOR made = nullptr;
+        BOOL present = FALSE;
+        BOOL defaulted = FALSE;
+        PACL acl = nullptr;
+        if (!dacl.empty()) {
+            ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA(dacl.c_str(), SDDL_REVISION_1,
+                                                                               &made, nullptr))
+                << dacl;
+            ASSERT_TRUE(::GetSecurityDescriptorDacl(made, &present, &acl, &defaulted));
+        }
+        std::wstring path(mPath.begin(), mPath.end());
+        const DWORD result =
+            ::SetNamedSecurityInfoW(&path[0], SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, acl, nullptr);
+        ::LocalFree(made);
+        ASSERT_EQ(result, static_cast<DWORD>(ERROR_SUCCESS)) << dacl;
+    }
+
+    // The text SID of the file's owner, "" when it cannot be read.
+    std::string fileOwner() const {
+        std::wstring path(mPath.begin(), mPath.end());
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        std::string text;
+        char* sid = nullptr;
+        if (::GetNamedSecurityInfoW(&path[0], SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                                    nullptr, nullptr, &descriptor) == ERROR_SUCCESS &&
+            ::ConvertSidToStringSidA(owner, &sid)) {
+            text = sid;
+            ::LocalFree(sid);
+        }
+        ::LocalFree(descriptor);
+        return text;
+    }
+#endif
+
     DeploymentSettings load(bool allowTestEndpoints = true) {
         DeploymentSettings::LoadOptions options;
         options.allowTestEndpoints = allowTestEndpoints;
@@ -161,30 +202,49 @@ TEST_F(DeploymentSettingsTest, ValidFileGivesEveryConfiguredValue) {
 
 TEST_F(DeploymentSettingsTest, FileWritableByOthersIsIgnoredWithALogLine) {
 #if defined(_WIN32)
-    GTEST_SKIP() << kNoFileModes;
+    // Wine keeps of a file's DACL only what the file's mode bits can say: the owner's and Everyone's entries.
+    // Other trustees are shown on descriptors in memory (yelm/base/FileTrust_win_test.cpp).
+    const std::string own = "D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;FA;;;" + portable::effectiveUserId() + ")";
+    const std::string refused[] = {own + "(A;;FRFW;;;WD)", ""};  // everyone may write; a null DACL
+    const std::string readable = own + "(A;;FR;;;WD)";
+#else
+    const mode_t refused[] = {0666, 0620, 0602};
+    const mode_t readable = 0644;
 #endif
-    const std::pair<mode_t, const char*> cases[] = {
-        {0666, "writable by group or others"},
-        {0620, "writable by group or others"},
-        {0602, "writable by group or others"},
-    };
-    for (const auto& [mode, reason] : cases) {
-        writeFile(sampleFile(), mode);
+    for (const auto& access : refused) {
+        SCOPED_TRACE(::testing::Message() << std::oct << access);
+        writeFile(sampleFile(), access);
         TestLogCapture log;
         DeploymentSettings settings = load();
-        EXPECT_FALSE(settings.loaded()) << std::oct << mode;
+        EXPECT_FALSE(settings.loaded());
         EXPECT_TRUE(settings.oauthClientSecret().empty());
-        EXPECT_TRUE(log.contains(reason)) << log.all();
+        EXPECT_TRUE(log.contains("writable by group or others")) << log.all();
         expectNoSecretLogged(log);
     }
     // Read-only for others is fine.
-    writeFile(sampleFile(), 0644);
+    writeFile(sampleFile(), readable);
     EXPECT_TRUE(load().loaded());
 }
 
 TEST_F(DeploymentSettingsTest, FileOfAnotherOwnerIsIgnored) {
 #if defined(_WIN32)
-    GTEST_SKIP() << kNoFileModes;
+    writeFile(sampleFile(), 0600);
+    // The module pretends to run as another user. A process with administrator rights makes files that the
+    // Administrators own, which every module trusts; Wine cannot hand a file to another owner.
+    const std::string owner = fileOwner();
+    if (owner != portable::effectiveUserId()) {
+        GTEST_SKIP() << "the new file belongs to " << owner << ", not to this process's user";
+    }
+    DeploymentSettings::LoadOptions options;
+    options.moduleUid = "S-1-5-21-1111-2222-3333-1002";
+    {
+        TestLogCapture log;
+        EXPECT_FALSE(DeploymentSettings::load(mDir, options).loaded());
+        EXPECT_TRUE(log.contains("neither LocalSystem, the Administrators nor the module's user")) << log.all();
+    }
+    // The same file is taken by a module that runs as its owner.
+    options.moduleUid = owner;
+    EXPECT_TRUE(DeploymentSettings::load(mDir, options).loaded());
 #else
     writeFile(sampleFile(), 0600);
     constexpr portable::UserId kOtherUid = 54321;
