@@ -306,7 +306,7 @@ bool EventManager::sendEvent(const std::shared_ptr<Event>& event) {
     }
     // Rendered when it was queued; the cached text is only read here.
     const std::shared_ptr<std::string>& text = event->toJsonString();
-    return !text || connection.send(WsData::fromText(text));
+    return !text || connection.send(WsData::fromEvent(event));
 }
 
 void EventManager::recordEvent(const std::shared_ptr<Event>& event) {

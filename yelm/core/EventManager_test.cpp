@@ -120,6 +120,20 @@ TEST(EventManagerEvents, ARefusedEventIsSentOnceAndInOrderLater) {
     engine->release();
 }
 
+// The frame handed to the connection carries the event it was rendered from, so the sender logs and tracks
+// that event without parsing the text back.
+TEST(EventManagerEvents, TheSentFrameCarriesItsEvent) {
+    EngineBuilder builder;
+    std::shared_ptr<EngineImpl> engine = builder.started();
+    const std::shared_ptr<Event> event = makeEvent<Nlp::Request>("e1");
+    ASSERT_TRUE(engine->postEvent(event));
+    ASSERT_TRUE(awaitSentCount(*builder.longConnection, 1));
+    const std::shared_ptr<WsData> frame = builder.longConnection->state.get().sent.front();
+    EXPECT_EQ(frame->event, event);
+    EXPECT_EQ(frame->text, event->toJsonString()) << "the cached rendering itself, not a copy";
+    engine->release();
+}
+
 // No idle wait ends by time here: the event goes out only because a state change ended the wait.
 TEST(EventManagerEvents, AUsableConnectionEndsTheIdleWait) {
     auto clock = std::make_shared<ManualClock>();

@@ -17,6 +17,7 @@ namespace yelm {
 
 enum class WsDataType : int32_t { TEXT = 0, BINARY = 1, ERROR = 2 };
 
+class Event;
 class Instruction;
 
 struct WsData {
@@ -24,6 +25,9 @@ struct WsData {
     // A text frame together with the instruction its receiver already built from it.
     static std::shared_ptr<WsData> fromText(std::shared_ptr<const std::string> text,
                                             std::shared_ptr<Instruction> instruction);
+    // The text of an event the engine sends (its cached rendering, which must be set), with the event, so
+    // the sender does not parse it back to log and track it.
+    static std::shared_ptr<WsData> fromEvent(const std::shared_ptr<Event>& event);
     static std::shared_ptr<WsData> fromBinary(std::shared_ptr<const std::vector<uint8_t>> binary);
     static std::shared_ptr<WsData> fromError(std::shared_ptr<YelmError> error);
 
@@ -33,13 +37,15 @@ struct WsData {
     const std::shared_ptr<YelmError> error;                    // for ERROR
     // For TEXT: the instruction built from `text` on the receiving thread, so it is parsed once; else null.
     const std::shared_ptr<Instruction> instruction;
+    // For TEXT made by fromEvent: the event `text` was rendered from; else null.
+    const std::shared_ptr<Event> event;
     const int64_t timestamp;  // milliseconds since the Unix epoch, at construction
 
   private:
     // Only the factories make items, so the payload always matches the type.
     WsData(WsDataType type, std::shared_ptr<const std::string> text,
            std::shared_ptr<const std::vector<uint8_t>> binary, std::shared_ptr<YelmError> error,
-           std::shared_ptr<Instruction> instruction = nullptr);
+           std::shared_ptr<Instruction> instruction = nullptr, std::shared_ptr<Event> event = nullptr);
 };
 
 }  // namespace yelm

@@ -625,7 +625,7 @@ void WsClient::onConnectionEstablished(lws* wsi) {
         if (!mLiteCrypt) {
             mSendQueue.clear();
             if (initEvent && initEvent->toJsonString()) {
-                mSendQueue.push_back(WsData::fromText(initEvent->toJsonString()));
+                mSendQueue.push_back(WsData::fromEvent(initEvent));
             }
             Logger::log(Logger::INFO_LEVEL, kTag, "onConnectionEstablished:send init event\n");
             tellHost = becameUsableLocked();
@@ -792,9 +792,9 @@ bool WsClient::handshake(const std::string& text) {
     {
         Lock lock(mMutex);
         mSendQueue.clear();
-        mSendQueue.push_back(WsData::fromText(ack->toJsonString()));
+        mSendQueue.push_back(WsData::fromEvent(ack));
         if (initEvent && initEvent->toJsonString()) {
-            mSendQueue.push_back(WsData::fromText(initEvent->toJsonString()));
+            mSendQueue.push_back(WsData::fromEvent(initEvent));
         }
     }
     mTrack.handshakeFinished();
@@ -855,8 +855,9 @@ bool WsClient::write(lws* wsi) {
         return false;
     }
     std::memcpy(buffer.get() + LWS_PRE, toWrite->data(), length);
-    std::shared_ptr<Event> event;
-    if (buildEventFromString(text, event)) {
+    // Frames of the engine's own events carry the event they were rendered from.
+    std::shared_ptr<Event> event = frame->event;
+    if (event || buildEventFromString(text, event)) {
         if (ITrackManager* tracking = mEngine->trackManager()) {
             tracking->trackEvent2(event);
         }
