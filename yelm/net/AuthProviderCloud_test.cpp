@@ -14,21 +14,20 @@
 #include "yelm/net/HttpDns.h"
 #include "yelm/net/NetTestCloud.h"
 #include "yelm/net/OAuthProvider.h"
-#include "yelm/net/TestAuthEngine.h"
-#include "yelm/net/TestEngineParts.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/UrlUtils.h"
 
 namespace yelm {
 namespace {
 
 using orvane::testcloud::TestCloud;
-using testing::TestAuthEngine;
+using testing::FakeEngineServices;
 using testing::TestLogCapture;
 
 constexpr std::chrono::seconds kEventWait{10};
 
 // A provider's engine whose token URLs, trust roots and anonymous key are the cloud's.
-struct CloudEngine : TestAuthEngine {
+struct CloudEngine : FakeEngineServices {
     explicit CloudEngine(TestCloud* cloud) : info(cloud->info()) {
         realEndpoints = true;
         settings = DeploymentSettings::current();
@@ -134,7 +133,7 @@ TEST(AuthProviderCloudTest, OAuthCodeGrantThenRefreshGrant) {
         SCOPED_TRACE(type);
         CloudEngine engine(cloud);
         TestLogCapture log;
-        OAuthProvider provider(engine.parts(), type);
+        OAuthProvider provider(engine.services(), type);
 
         int64_t since = cloud->lastSeq();
         const std::string header = provider.getAuthHeader(false, true);
@@ -181,7 +180,7 @@ TEST(AuthProviderCloudTest, OAuthCodeGrantThenRefreshGrant) {
 TEST(AuthProviderCloudTest, OAuthHybridRefreshStillGoesToTheService) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
     CloudEngine engine(cloud);
-    OAuthProvider provider(engine.parts(), 1);
+    OAuthProvider provider(engine.services(), 1);
     ASSERT_FALSE(provider.getAuthHeader(false, false).empty());
     const std::string issuedRefresh = engine.record(1)["refresh_token"].asString();
 
@@ -221,7 +220,7 @@ TEST(AuthProviderCloudTest, OAuthFailures) {
             ASSERT_TRUE(cloud->queueHttp(OAuthProvider::TOKEN_PATH, c.scripted));
         }
         TestLogCapture log;
-        OAuthProvider provider(engine.parts(), 1);
+        OAuthProvider provider(engine.services(), 1);
         const int64_t since = cloud->lastSeq();
         EXPECT_EQ(provider.getAuthHeader(false, false), "");
         ASSERT_FALSE(waitForToken(cloud, OAuthProvider::TOKEN_PATH, since).isNull());
@@ -253,7 +252,7 @@ TEST(AuthProviderCloudTest, DeviceTokenNewThenRefresh) {
     ASSERT_TRUE(cloud->setOptions(options));
     CloudEngine engine(cloud);
     TestLogCapture log;
-    DeviceTokenProvider provider(engine.parts());
+    DeviceTokenProvider provider(engine.services());
 
     int64_t since = cloud->lastSeq();
     const std::string header = provider.getAuthHeader(false, false);
@@ -306,7 +305,7 @@ TEST(AuthProviderCloudTest, DeviceTokenAnswers) {
         }
         CloudEngine engine(cloud);
         TestLogCapture log;
-        DeviceTokenProvider provider(engine.parts());
+        DeviceTokenProvider provider(engine.services());
         EXPECT_EQ(provider.getAuthHeader(false, false), "");
         EXPECT_EQ(engine.storedRecord(3), "");
         std::shared_ptr<YelmError> error = provider.getLastError();
@@ -329,7 +328,7 @@ TEST(AuthProviderCloudTest, DeviceTokenAnswers) {
 TEST(AuthProviderCloudTest, DeviceTokenRefusalClearsTheCachedToken) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
     CloudEngine engine(cloud);
-    DeviceTokenProvider provider(engine.parts());
+    DeviceTokenProvider provider(engine.services());
     provider.notifyAuthSuccess("at-old", "rt-never-issued", 100);  // within 300 s of expiry: refreshed
     const int64_t since = cloud->lastSeq();
     EXPECT_EQ(provider.getAuthHeader(false, false), "");
@@ -347,7 +346,7 @@ TEST(AuthProviderCloudTest, AnonymousNewThenRefresh) {
         SCOPED_TRACE(type);
         CloudEngine engine(cloud);
         TestLogCapture log;
-        AnonymousProvider provider(engine.parts(), type);
+        AnonymousProvider provider(engine.services(), type);
 
         int64_t since = cloud->lastSeq();
         const std::string header = provider.getAuthHeader(false, false);
@@ -401,7 +400,7 @@ TEST(AuthProviderCloudTest, AnonymousAnswers) {
             ASSERT_TRUE(cloud->queueHttp(AnonymousProvider::REFRESH_PATH, c.scripted));
         }
         CloudEngine engine(cloud);
-        AnonymousProvider provider(engine.parts(), 5);
+        AnonymousProvider provider(engine.services(), 5);
         // A valid token whose forced refresh the service refuses (this refresh token was never issued).
         provider.notifyAuthSuccess("at-cached", "rt-never-issued", 3600);
         const std::string before = engine.storedRecord(5);
@@ -450,7 +449,7 @@ TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
              CloudEngine engine(cloud);
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
              engine.auth->authCode = value;
-             OAuthProvider(engine.parts(), 1).getAuthHeader(false, false);
+             OAuthProvider(engine.services(), 1).getAuthHeader(false, false);
          }},
         {"device token",
          DeviceTokenProvider::TOKEN_PATH,
@@ -460,7 +459,7 @@ TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
              CloudEngine engine(cloud);
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
              engine.config->setString(YelmConfig::Auth::DeviceToken::SIGN, value);
-             DeviceTokenProvider(engine.parts()).getAuthHeader(false, false);
+             DeviceTokenProvider(engine.services()).getAuthHeader(false, false);
          }},
         {"anonymous",
          AnonymousProvider::TOKEN_PATH,
@@ -471,29 +470,29 @@ TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
              engine.config->setString(YelmConfig::Auth::Anonymous::PACKAGE_NAME, value);
              engine.deviceId = value;
-             AnonymousProvider(engine.parts(), 5).getAuthHeader(false, false);
+             AnonymousProvider(engine.services(), 5).getAuthHeader(false, false);
          }},
         {"cloud control",
          "/yelm/v1.0/config",
          "query_pairs",
          {"client_id", "did"},
          [&] {
-             testing::TestEngine engine;
+             testing::FakeEngineServices engine;
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
-             EngineServices parts = engine.parts();
-             parts.deviceId = value;
-             CloudControl(parts).checkConfig();
+             EngineServices services = engine.services();
+             services.deviceId = value;
+             CloudControl(services).checkConfig();
          }},
         {"http-dns",
          "/gslb/",
          "query_pairs",
          {"did"},
          [&] {
-             testing::TestEngine engine;
-             EngineServices parts = engine.parts();
-             parts.deviceId = value;
+             testing::FakeEngineServices engine;
+             EngineServices services = engine.services();
+             services.deviceId = value;
              std::string ip;
-             HttpDns(parts, "ws://h.example/speech/v1.0/longaccess").getOnlineIp(ip);
+             HttpDns(services, "ws://h.example/speech/v1.0/longaccess").getOnlineIp(ip);
          }},
         {"transport key",
          "/ws/session/rsa/public",

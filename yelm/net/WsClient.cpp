@@ -380,7 +380,7 @@ std::string WsClient::getUrl() {
     const bool wss = mWssMode.checkWssMode(storage(), nowMs());
     EndPoint endPoint(config);
     const std::string url = (!liteCrypt || wss) ? endPoint.getWsUrl() : endPoint.getLiteWsUrl();
-    mHttpDns = std::make_shared<HttpDns>(mEngine->parts(), url);
+    mHttpDns = std::make_shared<HttpDns>(mEngine->services(), url);
     std::string out;
     mHttpDns->getUrl(out);
     Logger::log(Logger::INFO_LEVEL, kTag, "getUrl:%s\n", out.c_str());
@@ -440,8 +440,7 @@ lws_context* WsClient::initWsContext() {
             return nullptr;
         }
     } else {
-        mLiteCrypt = std::make_shared<LiteCryptInterceptor>(mEngine->parts(), mEngine->liteCryptHooks(),
-                                                            kRsaKeyLengthBits);
+        mLiteCrypt = std::make_shared<LiteCryptInterceptor>(mEngine->services(), kRsaKeyLengthBits);
         bool ok = mLiteCrypt->setRequestHeader(mHeaders);
         // A token the cloud handed out must not add lines of its own to the request: drop the record, so the
         // next attempt exchanges a new key.

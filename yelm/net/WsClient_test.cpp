@@ -189,26 +189,22 @@ class FakeEngine : public WsClientEngine, public Waitable {
     void removeUnfinishedAsr() override { ++unfinishedAsrRemoved; }
     std::string getSpeechEventId() override { return "speech-1"; }
     ITrackManager* trackManager() override { return mTracking.get(); }
-    EngineServices parts() override {
-        EngineServices p;
-        p.config = mConfig;
-        p.getCapability = [this](const std::string& name) { return capability(name); };
-        p.authType = 1;
-        p.deviceId = kDeviceId;
-        p.addHttpDnsJob = [this](const std::string& url) {
+    EngineServices services() override {
+        EngineServices s;
+        s.config = mConfig;
+        s.getCapability = [this](const std::string& name) { return capability(name); };
+        s.authType = 1;
+        s.deviceId = kDeviceId;
+        s.addHttpDnsJob = [this](const std::string& url) {
             std::lock_guard<std::mutex> lock(mutex);
             httpDnsJobs.push_back(url);
         };
-        return p;
-    }
-    LiteCryptHooks liteCryptHooks() override {
-        LiteCryptHooks hooks;
-        hooks.getAuthorization = [this] { return provider->getAuthHeader(false, false); };
-        hooks.addRefreshRsaKeyJob = [this](const std::string& url) {
+        s.getAuthorization = [this] { return provider->getAuthHeader(false, false); };
+        s.addRefreshRsaKeyJob = [this](const std::string& url) {
             std::lock_guard<std::mutex> lock(mutex);
             rsaKeyJobs.push_back(url);
         };
-        return hooks;
+        return s;
     }
     void runAsEngineThread(const std::function<void()>& body) override { body(); }
 
