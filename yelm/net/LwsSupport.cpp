@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "yelm/core/Redaction.h"
+#include "yelm/net/LwsGuard.h"
+#include "yelm/net/TrustStore.h"
 
 namespace yelm {
 
@@ -18,6 +20,21 @@ LwsServiceTick::~LwsServiceTick() {
 void LwsServiceTick::fired(lws_sorted_usec_list_t* sul) {
     LwsServiceTick* tick = reinterpret_cast<LwsServiceTick*>(sul);
     lws_sul_schedule(tick->mContext, 0, &tick->mSul, fired, tick->mSliceUs);
+}
+
+lws_context* LwsSupport::createClientContext(lws_context_creation_info& info, bool secure, const char* tag) {
+    TrustStore::ClientSetup tls(tag);
+    if (secure && !tls.prepare(info)) {
+        return nullptr;
+    }
+    TrustStore::ContextCreation creation(info);
+    lws_context* context = LwsGuard::createContext(info);
+    creation.done();
+    if (context && secure && !tls.install(context)) {
+        LwsGuard::destroyContext(context);
+        context = nullptr;
+    }
+    return context;
 }
 
 bool LwsSupport::isHeaderLineSafe(const std::string& text) {
