@@ -192,7 +192,8 @@ std::string AnonymousProvider::requestToken(std::string& refreshToken, bool isRe
         {"Date", date}, {"Content-Type", "application/x-www-form-urlencoded"}};
     const TokenResponse response = sendTokenRequest(url, Http::METHOD_POST, &body, &headers);
     Json::Value answer;
-    if (!parsedAnswer(kTag, response, YelmErrorMessage::ANONYMOUS_CONNECT_FAILED, "parse json failed:", answer)) {
+    if (!parsedAnswer(kTag, response, YelmErrorMessage::ANONYMOUS_CONNECT_FAILED,
+                      "parse json failed:", answer)) {
         return std::string();
     }
     if (!answer.isObject() || !answer.isMember("code")) {

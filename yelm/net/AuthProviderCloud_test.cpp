@@ -11,10 +11,10 @@
 #include "yelm/net/AnonymousProvider.h"
 #include "yelm/net/CloudControl.h"
 #include "yelm/net/DeviceTokenProvider.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/HttpDns.h"
 #include "yelm/net/NetTestCloud.h"
 #include "yelm/net/OAuthProvider.h"
-#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/UrlUtils.h"
 
 namespace yelm {

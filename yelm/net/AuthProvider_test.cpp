@@ -186,8 +186,8 @@ TEST(AuthProviderTest, RefreshLimitBoundaries) {
         bool allowed;
     } cases[] = {
         {"nothing stored", [](FakeEngineServices&) {}, true},
-        {"empty text", [](FakeEngineServices& e) { e.storage->values[e.key(1, StorageKeys::UPDATED_AT)] = ""; },
-         true},
+        {"empty text",
+         [](FakeEngineServices& e) { e.storage->values[e.key(1, StorageKeys::UPDATED_AT)] = ""; }, true},
         {"29 s ago", [](FakeEngineServices& e) { seedUpdatedAt(e, 1, e.nowSeconds() - 29); }, false},
         {"30 s ago", [](FakeEngineServices& e) { seedUpdatedAt(e, 1, e.nowSeconds() - 30); }, true},
         {"just now", [](FakeEngineServices& e) { seedUpdatedAt(e, 1, e.nowSeconds()); }, false},

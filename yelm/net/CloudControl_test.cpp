@@ -9,9 +9,9 @@
 #include "yelm/core/StorageKeys.h"
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/EndPoint.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/Http.h"
 #include "yelm/net/NetTestCloud.h"
-#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/UrlUtils.h"
 
 namespace yelm {

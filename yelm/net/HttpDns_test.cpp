@@ -4,8 +4,8 @@
 
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/TestLogCapture.h"
-#include "yelm/net/NetTestCloud.h"
 #include "yelm/net/FakeEngineServices.h"
+#include "yelm/net/NetTestCloud.h"
 
 namespace yelm {
 namespace {
@@ -65,7 +65,8 @@ TEST_F(HttpDnsTest, LookUpStoresTheAnswerAndTheNextUrlUsesItWithThePortKept) {
     Json::Value event = cloud->waitFor(match, since, kEventWait);
     ASSERT_FALSE(event.isNull());
     EXPECT_TRUE(event["tls"].asBool());
-    EXPECT_EQ(event["query"].asString(), "protocol=ws&list=" + host + "&did=" + FakeEngineServices::kDeviceId);
+    EXPECT_EQ(event["query"].asString(),
+              "protocol=ws&list=" + host + "&did=" + FakeEngineServices::kDeviceId);
     const int64_t now = engine.nowMillis / 1000;
     EXPECT_EQ(record(host),
               R"({"dns":["127.0.0.2","127.0.0.1"],"expire_at":)" + std::to_string(now + 3600) + "}");

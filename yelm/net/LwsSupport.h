@@ -66,9 +66,15 @@ class LwsSupport {
     // Sees each handshake header as it is written: its name and the value as it may be logged.
     using HeaderLogger = std::function<void(const std::string& name, const std::string& loggedValue)>;
 
+    // What a WebSocket client's context is made from: no listening port, the client's protocols, each
+    // connection phase (TCP, TLS, upgrade) limited to `phaseTimeoutSeconds`, and the system's certificate
+    // store never consulted.
+    static lws_context_creation_info webSocketContextInfo(const lws_protocols* protocols,
+                                                          int phaseTimeoutSeconds);
+
     // A client context made from `info`, or null (nothing left to destroy). A secure client's context trusts
-    // the engine's roots only (TrustStore::ClientSetup, whose log lines carry `tag`); the creation keeps to the
-    // process's rule for contexts with TLS (TrustStore::ContextCreation), released again on return.
+    // the engine's roots only (TrustStore::ClientSetup, whose log lines carry `tag`); the creation keeps to
+    // the process's rule for contexts with TLS (TrustStore::ContextCreation), released again on return.
     static lws_context* createClientContext(lws_context_creation_info& info, bool secure, const char* tag);
 
     // A text fit for one header line: no CR, LF or NUL, which would end the line or the request early and

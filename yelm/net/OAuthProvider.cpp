@@ -140,8 +140,8 @@ std::string OAuthProvider::requestToken(std::string& refreshToken, bool isRefres
 
     const TokenResponse response = sendTokenRequest(url, Http::METHOD_GET, nullptr);
     Json::Value answer;
-    if (!parsedAnswer(kTag, response, YelmErrorMessage::OAUTH_CONNECT_FAILED, "requestToken: parse json fail, ",
-                      answer)) {
+    if (!parsedAnswer(kTag, response, YelmErrorMessage::OAUTH_CONNECT_FAILED,
+                      "requestToken: parse json fail, ", answer)) {
         return std::string();
     }
     const std::string accessToken = stringMember(answer, "access_token");

@@ -22,11 +22,11 @@ constexpr const char kTag[] = "WebSocket";
 // ones that carry a connection of ours.
 const lws_protocols kProtocols[] = {
     {"yelm-websocket",
-     LwsClientCallback::route<WebSocket, LWS_CALLBACK_CLIENT_CONNECTION_ERROR,
-                              LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH, LWS_CALLBACK_CLIENT_ESTABLISHED,
-                              LWS_CALLBACK_CLIENT_RECEIVE, LWS_CALLBACK_CLIENT_WRITEABLE,
-                              LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER, LWS_CALLBACK_WS_PEER_INITIATED_CLOSE,
-                              LWS_CALLBACK_CLIENT_CLOSED, LWS_CALLBACK_WSI_DESTROY>,
+     LwsClientCallback::route<
+         WebSocket, LWS_CALLBACK_CLIENT_CONNECTION_ERROR, LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH,
+         LWS_CALLBACK_CLIENT_ESTABLISHED, LWS_CALLBACK_CLIENT_RECEIVE, LWS_CALLBACK_CLIENT_WRITEABLE,
+         LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER, LWS_CALLBACK_WS_PEER_INITIATED_CLOSE,
+         LWS_CALLBACK_CLIENT_CLOSED, LWS_CALLBACK_WSI_DESTROY>,
      0, 0, 0, nullptr, 0},
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
@@ -164,15 +164,8 @@ lws_context* WebSocket::initWsContext() {
         }
     }
 
-    lws_context_creation_info info;
-    std::memset(&info, 0, sizeof info);
-    info.port = CONTEXT_PORT_NO_LISTEN;
-    info.protocols = kProtocols;
-    // The system store is never consulted: a secure URL trusts the engine's roots only. TLS is set up by the
-    // trust store for a secure URL alone; a plain context gets none (4.1 never frees one it makes itself).
-    info.options = LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
-    info.timeout_secs = kConnectPhaseTimeoutSeconds;
-    info.connect_timeout_secs = kConnectPhaseTimeoutSeconds;
+    lws_context_creation_info info =
+        LwsSupport::webSocketContextInfo(kProtocols, kConnectPhaseTimeoutSeconds);
     lws_context* context = LwsSupport::createClientContext(info, secure, kTag);
     if (!context) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");

@@ -418,15 +418,8 @@ lws_context* WsClient::initWsContext() {
         return nullptr;
     }
 
-    lws_context_creation_info info;
-    std::memset(&info, 0, sizeof info);
-    info.port = CONTEXT_PORT_NO_LISTEN;
-    info.protocols = kProtocols;
-    // The system store is never consulted: a secure URL trusts the engine's roots only. TLS is set up by the
-    // trust store for a secure URL alone; a plain context gets none (4.1 never frees one it makes itself).
-    info.options = LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
-    info.timeout_secs = kConnectPhaseTimeoutSeconds;
-    info.connect_timeout_secs = kConnectPhaseTimeoutSeconds;
+    lws_context_creation_info info =
+        LwsSupport::webSocketContextInfo(kProtocols, kConnectPhaseTimeoutSeconds);
     info.pt_serv_buf_size = kServiceBufferBytes;
     const int interval = mPing.interval() > 0 ? mPing.interval() : 1;
     mIdlePolicy = lws_retry_bo_t{};

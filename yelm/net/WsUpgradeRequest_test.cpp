@@ -10,9 +10,9 @@
 #include "yelm/core/TestKeys.h"
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/CodecUtils.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/LiteCryptInterceptor.h"
 #include "yelm/net/LwsSupport.h"
-#include "yelm/net/FakeEngineServices.h"
 
 namespace yelm {
 namespace {
