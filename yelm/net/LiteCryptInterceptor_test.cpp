@@ -23,7 +23,7 @@
 #include "yelm/net/CodecUtils.h"
 #include "yelm/net/EndPointHosts.h"
 #include "yelm/net/FakeEngineServices.h"
-#include "yelm/net/LwsTestLogLevel.h"
+#include "yelm/net/NetTestCloud.h"
 #include "yelm/net/RecordingWebSocketListener.h"
 #include "yelm/net/SecurityUtils.h"
 #include "yelm/net/UrlUtils.h"
@@ -573,30 +573,9 @@ TEST_F(LiteCryptInterceptorTest, KeysTokensAndAuthorizationNeverReachTheLog) {
 // Against the local test cloud: the cloud unwraps the key with its private key, decrypts the Authorization
 // header and every frame on its own, and logs what it read.
 
-class LiteCryptCloudTest : public ::testing::Test {
+class LiteCryptCloudTest : public testing::CloudSuite {
   protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        sCloud = orvane::testcloud::TestCloud::start({}, &error).release();
-        ASSERT_NE(sCloud, nullptr) << error;
-        DeploymentSettings::LoadOptions options;
-        options.allowTestEndpoints = true;
-        options.moduleUid = portable::effectiveUserId();
-        sSettings =
-            std::make_shared<DeploymentSettings>(DeploymentSettings::load(sCloud->workDir(), options));
-        testing::setTestLwsLogLevel();
-    }
-    static void TearDownTestSuite() {
-        delete sCloud;
-        sCloud = nullptr;
-        sSettings.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(sCloud, nullptr);
-        DeploymentSettings::install(sSettings);
-        ASSERT_TRUE(sCloud->reset(true));
-        mEngine.authorization = kAuthorization;
-    }
+    LiteCryptCloudTest() : CloudSuite(true) { mEngine.authorization = kAuthorization; }
 
     std::unique_ptr<LiteCryptInterceptor> make() {
         EngineServices services = mEngine.services();
@@ -632,12 +611,8 @@ class LiteCryptCloudTest : public ::testing::Test {
         ASSERT_EQ(mEngine.storage->values.count(kRsaRecord), 1u);
     }
 
-    static orvane::testcloud::TestCloud* sCloud;
-    static std::shared_ptr<const DeploymentSettings> sSettings;
     testing::FakeEngineServices mEngine;
 };
-orvane::testcloud::TestCloud* LiteCryptCloudTest::sCloud = nullptr;
-std::shared_ptr<const DeploymentSettings> LiteCryptCloudTest::sSettings;
 
 using testing::RecordingWebSocketListener;
 using Kind = RecordingWebSocketListener::Kind;
