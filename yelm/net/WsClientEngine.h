@@ -1,7 +1,8 @@
 // What the long connection uses of its engine: configuration, time, capabilities, the authentication
 // provider, message ids and client information, the two queues it feeds, tracking, and the services its
 // transport encryption and HTTP-DNS are made with (EngineServices.h). The engine's implementation
-// (WsClientEngineImpl) forwards to EngineImpl; tests give their own.
+// (WsClientEngineImpl) forwards to EngineImpl; the long connection's tests give FakeWsClientEngine
+// (WsClient_test.cpp).
 //
 // Thread safety: every operation may be called from the long-connection thread and from the threads that
 // call the long connection's public operations, at the same time. `capability` takes the engine's capability
