@@ -3,8 +3,8 @@
 // the tick that stands in for the service time-out the library ignores, the copies of response headers, and
 // the writing of handshake headers under one line rule.
 //
-// Thread safety: everything here runs on the service thread of the context it is given; the header checks
-// are stateless and safe from any thread.
+// Thread safety: everything here runs on the service thread of the context it makes or is given; the
+// creation settings and the header checks are stateless and safe from any thread.
 #pragma once
 
 #include <libwebsockets.h>
