@@ -63,36 +63,30 @@ class NetworkProbe final : public INetworkProbe {
 }  // namespace
 
 EngineServices makeEngineServices(EngineImpl& engine) {
-    EngineServices parts;
-    parts.config = engine.getConfig();
+    EngineServices services;
+    services.config = engine.getConfig();
     EngineImpl* owner = &engine;
-    parts.getCapability = [owner](const std::string& name) {
+    services.getCapability = [owner](const std::string& name) {
         std::shared_ptr<Capability> found;
         owner->getCapability(name, found);
         return found;
     };
-    parts.authType = engine.getAuthType();
-    parts.deviceId = engine.getDeviceId();
+    services.authType = engine.getAuthType();
+    services.deviceId = engine.getDeviceId();
     const std::shared_ptr<Settings::ClientInfo>& clientInfo = engine.getClientInfo();
     if (clientInfo && clientInfo->zubo_did.hasValue()) {
-        parts.zuboDid = clientInfo->zubo_did.value();
+        services.zuboDid = clientInfo->zubo_did.value();
     }
-    parts.addHttpDnsJob = [owner](const std::string& url) { owner->getWorker().addHttpDnsJob(url); };
-    parts.addRefreshTokenJob = [owner] { owner->getWorker().addRefreshTokenJob(); };
+    services.addHttpDnsJob = [owner](const std::string& url) { owner->getWorker().addHttpDnsJob(url); };
+    services.addRefreshTokenJob = [owner] { owner->getWorker().addRefreshTokenJob(); };
     std::shared_ptr<Clock> clock = engine.getClockPtr();
-    parts.clockMillis = [clock]() { return clock->nowMs(); };
-    parts.httpCancel = engine.getHttpCancel();
-    return parts;
-}
-
-LiteCryptHooks makeLiteCryptHooks(EngineImpl& engine) {
-    LiteCryptHooks hooks;
-    EngineImpl* owner = &engine;
-    hooks.getAuthorization = [owner]() { return owner->getAuthorization(); };
-    hooks.addRefreshRsaKeyJob = [owner](const std::string& url) {
+    services.clockMillis = [clock]() { return clock->nowMs(); };
+    services.httpCancel = engine.getHttpCancel();
+    services.getAuthorization = [owner]() { return owner->getAuthorization(); };
+    services.addRefreshRsaKeyJob = [owner](const std::string& url) {
         owner->getWorker().addRefreshRsaKeyJob(url);
     };
-    return hooks;
+    return services;
 }
 
 EngineComponents EngineComponents::defaults() {

@@ -19,8 +19,8 @@
 #include "yelm/core/TrackManager.h"
 #include "yelm/core/Worker.h"
 #include "yelm/net/AuthProviderFactory.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/NetTestCloud.h"
-#include "yelm/net/TestAuthEngine.h"
 #include "yelm/net/WsClientEngineImpl.h"
 
 namespace yelm {

@@ -193,15 +193,9 @@ std::string AnonymousProvider::requestToken(std::string& refreshToken, bool isRe
     const std::map<std::string, std::string> headers = {
         {"Date", date}, {"Content-Type", "application/x-www-form-urlencoded"}};
     const TokenResponse response = sendTokenRequest(url, Http::METHOD_POST, &body, &headers);
-    if (!response.ok) {
-        reportFailedRequest(kTag, response, YelmErrorMessage::ANONYMOUS_CONNECT_FAILED);
-        return std::string();
-    }
     Json::Value answer;
-    std::string error;
-    if (!TextUtils::parseJson(response.text, answer, &error)) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "parse json failed:%s\n",
-                    ("<" + std::to_string(response.text.size()) + " bytes> " + error).c_str());
+    if (!parsedAnswer(kTag, response, YelmErrorMessage::ANONYMOUS_CONNECT_FAILED,
+                      "parse json failed:", answer)) {
         return std::string();
     }
     if (!answer.isObject() || !answer.isMember("code")) {

@@ -8,12 +8,12 @@
 
 #include "yelm/base/TextUtils.h"
 #include "yelm/net/CodecUtils.h"
-#include "yelm/net/TestAuthEngine.h"
+#include "yelm/net/FakeEngineServices.h"
 
 namespace yelm {
 namespace {
 
-using testing::TestAuthEngine;
+using testing::FakeEngineServices;
 using testing::TestLogCapture;
 
 constexpr const char kAesKeyHex[] = "000102030405060708090a0b0c0d0e0f";
@@ -66,11 +66,11 @@ struct AnonymousTest : ::testing::Test {
         engine.config->setString(YelmConfig::Auth::Anonymous::CERT_MD5, "md5-1");
         engine.config->setString(YelmConfig::Auth::Anonymous::CERT_SHA256, "sha256-1");
     }
-    TestAuthEngine engine;
+    FakeEngineServices engine;
 };
 
 TEST_F(AnonymousTest, ApiKeyIsFilledWithSpacesToWholeBlocks) {
-    AnonymousProvider provider(engine.parts(), 5);
+    AnonymousProvider provider(engine.services(), 5);
     struct Case {
         std::string nonce;
         std::string apiKey;
@@ -100,7 +100,7 @@ TEST_F(AnonymousTest, WithoutConfiguredKeyNothingIsEncrypted) {
     engine.settings = std::make_shared<DeploymentSettings>();
     engine.config->setBool(YelmConfig::Auth::REQ_TOKEN_BY_SDK, false);
     TestLogCapture log;
-    AnonymousProvider provider(engine.parts(), 5);
+    AnonymousProvider provider(engine.services(), 5);
     EXPECT_TRUE(log.contains("AnonymousProvider: the anonymous AES key and IV are not configured\n"));
     std::string encoded;
     EXPECT_FALSE(provider.encryptApiKey("abcdef12", "key", encoded));
@@ -110,7 +110,7 @@ TEST_F(AnonymousTest, WithoutConfiguredKeyNothingIsEncrypted) {
 }
 
 TEST_F(AnonymousTest, Signatures) {
-    AnonymousProvider provider(engine.parts(), 5);
+    AnonymousProvider provider(engine.services(), 5);
     const std::string nonce = "1a2b3c4d";
     std::string header;
     provider.makeSignature(nonce, header);
@@ -143,7 +143,7 @@ TEST_F(AnonymousTest, Signatures) {
 TEST_F(AnonymousTest, Adler32IsZeroFilled) {
     // Adler-32 of a single byte 0x00 is 0x00010001: eight digits with leading zeros.
     engine.deviceId = "";
-    AnonymousProvider provider(engine.parts(), 6);
+    AnonymousProvider provider(engine.services(), 6);
     std::string device;
     provider.makeDeviceSignature(std::string(1, '\0'), device);
     ASSERT_EQ(device.size(), 62u);
@@ -151,7 +151,7 @@ TEST_F(AnonymousTest, Adler32IsZeroFilled) {
 }
 
 TEST_F(AnonymousTest, BodyPiecesInOrder) {
-    AnonymousProvider provider(engine.parts(), 5);
+    AnonymousProvider provider(engine.services(), 5);
     struct Case {
         bool isRefresh;
         std::vector<std::string> names;
@@ -198,7 +198,7 @@ TEST_F(AnonymousTest, HeaderFormsAndFreshNonces) {
     engine.auth->token = "at-secret-1";
     for (int type : {5, 6}) {
         SCOPED_TRACE(type);
-        AnonymousProvider provider(engine.parts(), type);
+        AnonymousProvider provider(engine.services(), type);
         TestLogCapture log;
         const std::string first = provider.getAuthHeader(false, false);
         const std::string second = provider.getAuthHeader(false, false);
@@ -231,7 +231,7 @@ TEST_F(AnonymousTest, HeaderFormsAndFreshNonces) {
 }
 
 TEST_F(AnonymousTest, RefreshWithoutRefreshTokenNeverLeaves) {
-    AnonymousProvider provider(engine.parts(), 5);
+    AnonymousProvider provider(engine.services(), 5);
     TestLogCapture log;
     std::string refreshToken;
     EXPECT_EQ(provider.requestToken(refreshToken, true), "");
@@ -240,9 +240,9 @@ TEST_F(AnonymousTest, RefreshWithoutRefreshTokenNeverLeaves) {
 }
 
 TEST(AnonymousProviderTest, UnconfiguredCredentialsAreLoggedInOrder) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     TestLogCapture log;
-    AnonymousProvider provider(engine.parts(), 5);
+    AnonymousProvider provider(engine.services(), 5);
     const std::vector<std::string> expected = {
         "AnonymousProvider: YelmConfig::Auth::Anonymous::API_KEY is not set\n",
         "AnonymousProvider: YelmConfig::Auth::Anonymous::SIGN_SECRET is not set\n",

@@ -411,15 +411,26 @@ std::string AuthProvider::loggableResponse(const std::string& text) {
     return out;
 }
 
-void AuthProvider::reportFailedRequest(const char* tag, const TokenResponse& response,
-                                       const std::string& connectFailMessage) {
-    Logger::log(Logger::ERROR_LEVEL, tag, "requestToken:send http request fail, code:%d, message:%s\n",
-                response.code, loggableResponse(response.text).c_str());
-    if (response.code == YelmErrorCode::CONNECT_FAILED) {
-        notifyConnectFail(connectFailMessage);
-    } else {
-        notifyAuthFail(response.text);
+bool AuthProvider::parsedAnswer(const char* tag, const TokenResponse& response,
+                                const std::string& connectFailMessage, const char* parseFailPrefix,
+                                Json::Value& answer) {
+    if (!response.ok) {
+        Logger::log(Logger::ERROR_LEVEL, tag, "requestToken:send http request fail, code:%d, message:%s\n",
+                    response.code, loggableResponse(response.text).c_str());
+        if (response.code == YelmErrorCode::CONNECT_FAILED) {
+            notifyConnectFail(connectFailMessage);
+        } else {
+            notifyAuthFail(response.text);
+        }
+        return false;
     }
+    std::string error;
+    if (!TextUtils::parseJson(response.text, answer, &error)) {
+        Logger::log(Logger::ERROR_LEVEL, tag, "%s<%zu bytes> %s\n", parseFailPrefix, response.text.size(),
+                    error.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace yelm

@@ -118,10 +118,12 @@ class AuthProvider : public IAuthProvider {
     TokenResponse sendTokenRequest(const std::string& url, int32_t method, const std::string* body,
                                    const std::map<std::string, std::string>* headers = nullptr);
     int64_t nowSeconds() const { return mEngine.nowSeconds(); }
-    // A token request that got no usable answer: logs it under `tag` and notifies a connect failure (with
-    // `connectFailMessage`) when no answer came, else an authentication failure.
-    void reportFailedRequest(const char* tag, const TokenResponse& response,
-                             const std::string& connectFailMessage);
+    // The answer of a token request as JSON. False when the request got no usable answer (logged under `tag`;
+    // a connect failure with `connectFailMessage` is notified when no answer came, else an authentication
+    // failure) or its body does not parse (logged under `tag` after `parseFailPrefix`, by the body's length
+    // and the parser's message; nothing notified).
+    bool parsedAnswer(const char* tag, const TokenResponse& response, const std::string& connectFailMessage,
+                      const char* parseFailPrefix, Json::Value& answer);
 
     const EngineServices mEngine;
     const std::shared_ptr<YelmConfig> mConfig;

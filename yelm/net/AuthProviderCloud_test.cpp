@@ -11,24 +11,23 @@
 #include "yelm/net/AnonymousProvider.h"
 #include "yelm/net/CloudControl.h"
 #include "yelm/net/DeviceTokenProvider.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/HttpDns.h"
 #include "yelm/net/NetTestCloud.h"
 #include "yelm/net/OAuthProvider.h"
-#include "yelm/net/TestAuthEngine.h"
-#include "yelm/net/TestEngineParts.h"
 #include "yelm/net/UrlUtils.h"
 
 namespace yelm {
 namespace {
 
 using orvane::testcloud::TestCloud;
-using testing::TestAuthEngine;
+using testing::FakeEngineServices;
 using testing::TestLogCapture;
 
 constexpr std::chrono::seconds kEventWait{10};
 
 // A provider's engine whose token URLs, trust roots and anonymous key are the cloud's.
-struct CloudEngine : TestAuthEngine {
+struct CloudEngine : FakeEngineServices {
     explicit CloudEngine(TestCloud* cloud) : info(cloud->info()) {
         realEndpoints = true;
         settings = DeploymentSettings::current();
@@ -58,9 +57,9 @@ struct CloudEngine : TestAuthEngine {
         TextUtils::parseJson(storedRecord(authType), value);
         return value;
     }
-    // Every configured secret, raw and form-encoded.
-    std::vector<std::string> secrets() const {
-        std::vector<std::string> all;
+    // Every configured secret, raw and form-encoded, and the given issued ones.
+    std::vector<std::string> secrets(std::vector<std::string> issued = {}) const {
+        std::vector<std::string> all = std::move(issued);
         for (const char* name : {"client_secret", "auth_code"}) {
             const std::string value = info["oauth"][name].asString();
             std::string encoded;
@@ -83,6 +82,19 @@ Json::Value waitForToken(TestCloud* cloud, const std::string& path, int64_t sinc
     match["type"] = "http";
     match["path"] = path;
     return cloud->waitFor(match, since, kEventWait);
+}
+
+// The header of one fetch and the token service's record of the request it made to `path`.
+struct Fetched {
+    std::string header;
+    Json::Value event;
+};
+Fetched fetchToken(TestCloud* cloud, IAuthProvider& provider, bool forceRefresh, bool needTrack,
+                   const std::string& path) {
+    const int64_t since = cloud->lastSeq();
+    Fetched fetched{provider.getAuthHeader(forceRefresh, needTrack), Json::Value()};
+    fetched.event = waitForToken(cloud, path, since);
+    return fetched;
 }
 
 // Form pieces of a recorded request body, in order.
@@ -134,11 +146,9 @@ TEST(AuthProviderCloudTest, OAuthCodeGrantThenRefreshGrant) {
         SCOPED_TRACE(type);
         CloudEngine engine(cloud);
         TestLogCapture log;
-        OAuthProvider provider(engine.parts(), type);
+        OAuthProvider provider(engine.services(), type);
 
-        int64_t since = cloud->lastSeq();
-        const std::string header = provider.getAuthHeader(false, true);
-        Json::Value event = waitForToken(cloud, OAuthProvider::TOKEN_PATH, since);
+        const auto [header, event] = fetchToken(cloud, provider, false, true, OAuthProvider::TOKEN_PATH);
         expectAccepted(event);
         EXPECT_TRUE(event["checks"]["client_secret_form_exact"].asBool());
         EXPECT_TRUE(event["checks"]["redirect_uri_form_exact"].asBool());
@@ -158,38 +168,32 @@ TEST(AuthProviderCloudTest, OAuthCodeGrantThenRefreshGrant) {
 
         // A forced fetch after the minimum interval presents the issued refresh token.
         engine.setNowSeconds(engine.nowSeconds() + 30);
-        since = cloud->lastSeq();
-        const std::string refreshed = provider.getAuthHeader(true, true);
-        event = waitForToken(cloud, OAuthProvider::TOKEN_PATH, since);
-        expectAccepted(event);
-        EXPECT_TRUE(event["checks"]["param_order"].asBool());
-        EXPECT_EQ(queryValue(event, "grant_type"), "refresh_token");
-        EXPECT_EQ(queryValue(event, "refresh_token"), issuedRefresh);
+        const auto [refreshed, refresh] = fetchToken(cloud, provider, true, true, OAuthProvider::TOKEN_PATH);
+        expectAccepted(refresh);
+        EXPECT_TRUE(refresh["checks"]["param_order"].asBool());
+        EXPECT_EQ(queryValue(refresh, "grant_type"), "refresh_token");
+        EXPECT_EQ(queryValue(refresh, "refresh_token"), issuedRefresh);
         EXPECT_NE(tokenOf(refreshed), first);
         EXPECT_EQ(engine.record(type)["access_token"].asString(), tokenOf(refreshed));
         EXPECT_EQ(provider.getTrackData()["status"].asInt(), AuthProvider::kTrackRefreshToken);
 
         EXPECT_TRUE(log.contains("requestToken: url: https://"));
-        std::vector<std::string> secrets = engine.secrets();
-        for (const std::string& token : {first, issuedRefresh, tokenOf(refreshed)}) {
-            secrets.push_back(token);
-        }
-        EXPECT_TRUE(testing::linesWithSecrets(log, secrets).empty());
+        EXPECT_TRUE(testing::linesWithSecrets(log, engine.secrets({first, issuedRefresh, tokenOf(refreshed)}))
+                        .empty());
     }
 }
 
 TEST(AuthProviderCloudTest, OAuthHybridRefreshStillGoesToTheService) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
     CloudEngine engine(cloud);
-    OAuthProvider provider(engine.parts(), 1);
+    OAuthProvider provider(engine.services(), 1);
     ASSERT_FALSE(provider.getAuthHeader(false, false).empty());
     const std::string issuedRefresh = engine.record(1)["refresh_token"].asString();
 
     engine.config->setBool(YelmConfig::Auth::REQ_TOKEN_HYBRID, true);
     engine.setNowSeconds(engine.nowSeconds() + 3600);  // expired: a refresh is due
-    const int64_t since = cloud->lastSeq();
-    EXPECT_FALSE(provider.getAuthHeader(false, false).empty());
-    Json::Value event = waitForToken(cloud, OAuthProvider::TOKEN_PATH, since);
+    const auto [header, event] = fetchToken(cloud, provider, false, false, OAuthProvider::TOKEN_PATH);
+    EXPECT_FALSE(header.empty());
     expectAccepted(event);
     EXPECT_EQ(queryValue(event, "refresh_token"), issuedRefresh);
     EXPECT_EQ(engine.auth->authorizationTokensCalls, 0);
@@ -221,10 +225,10 @@ TEST(AuthProviderCloudTest, OAuthFailures) {
             ASSERT_TRUE(cloud->queueHttp(OAuthProvider::TOKEN_PATH, c.scripted));
         }
         TestLogCapture log;
-        OAuthProvider provider(engine.parts(), 1);
-        const int64_t since = cloud->lastSeq();
-        EXPECT_EQ(provider.getAuthHeader(false, false), "");
-        ASSERT_FALSE(waitForToken(cloud, OAuthProvider::TOKEN_PATH, since).isNull());
+        OAuthProvider provider(engine.services(), 1);
+        const auto [header, event] = fetchToken(cloud, provider, false, false, OAuthProvider::TOKEN_PATH);
+        EXPECT_EQ(header, "");
+        ASSERT_FALSE(event.isNull());
         EXPECT_EQ(engine.storedRecord(1), "");
         std::shared_ptr<YelmError> error = provider.getLastError();
         if (c.errorCode == 0) {
@@ -253,11 +257,9 @@ TEST(AuthProviderCloudTest, DeviceTokenNewThenRefresh) {
     ASSERT_TRUE(cloud->setOptions(options));
     CloudEngine engine(cloud);
     TestLogCapture log;
-    DeviceTokenProvider provider(engine.parts());
+    DeviceTokenProvider provider(engine.services());
 
-    int64_t since = cloud->lastSeq();
-    const std::string header = provider.getAuthHeader(false, false);
-    Json::Value event = waitForToken(cloud, DeviceTokenProvider::TOKEN_PATH, since);
+    const auto [header, event] = fetchToken(cloud, provider, false, false, DeviceTokenProvider::TOKEN_PATH);
     expectAccepted(event);
     EXPECT_EQ(event["method"].asString(), "POST");
     EXPECT_EQ(formNames(event), (std::vector<std::string>{"client_id", "device", "sign"}));
@@ -269,17 +271,16 @@ TEST(AuthProviderCloudTest, DeviceTokenNewThenRefresh) {
     const std::string issuedRefresh = stored["refresh_token"].asString();
 
     // No refresh limit for this type: a forced fetch right away refreshes.
-    since = cloud->lastSeq();
-    const std::string refreshed = provider.getAuthHeader(true, false);
-    event = waitForToken(cloud, DeviceTokenProvider::REFRESH_PATH, since);
-    expectAccepted(event);
-    EXPECT_EQ(formNames(event), (std::vector<std::string>{"client_id", "device", "refresh_token", "sign"}));
-    EXPECT_EQ(pairValue(event, "form", "refresh_token"), issuedRefresh);
+    const auto [refreshed, refresh] =
+        fetchToken(cloud, provider, true, false, DeviceTokenProvider::REFRESH_PATH);
+    expectAccepted(refresh);
+    EXPECT_EQ(formNames(refresh), (std::vector<std::string>{"client_id", "device", "refresh_token", "sign"}));
+    EXPECT_EQ(pairValue(refresh, "form", "refresh_token"), issuedRefresh);
     EXPECT_NE(tokenOf(refreshed), tokenOf(header));
 
-    std::vector<std::string> secrets = engine.secrets();
-    secrets.insert(secrets.end(), {tokenOf(header), issuedRefresh, tokenOf(refreshed)});
-    EXPECT_TRUE(testing::linesWithSecrets(log, secrets).empty());
+    EXPECT_TRUE(
+        testing::linesWithSecrets(log, engine.secrets({tokenOf(header), issuedRefresh, tokenOf(refreshed)}))
+            .empty());
 }
 
 TEST(AuthProviderCloudTest, DeviceTokenAnswers) {
@@ -306,7 +307,7 @@ TEST(AuthProviderCloudTest, DeviceTokenAnswers) {
         }
         CloudEngine engine(cloud);
         TestLogCapture log;
-        DeviceTokenProvider provider(engine.parts());
+        DeviceTokenProvider provider(engine.services());
         EXPECT_EQ(provider.getAuthHeader(false, false), "");
         EXPECT_EQ(engine.storedRecord(3), "");
         std::shared_ptr<YelmError> error = provider.getLastError();
@@ -329,11 +330,11 @@ TEST(AuthProviderCloudTest, DeviceTokenAnswers) {
 TEST(AuthProviderCloudTest, DeviceTokenRefusalClearsTheCachedToken) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
     CloudEngine engine(cloud);
-    DeviceTokenProvider provider(engine.parts());
+    DeviceTokenProvider provider(engine.services());
     provider.notifyAuthSuccess("at-old", "rt-never-issued", 100);  // within 300 s of expiry: refreshed
-    const int64_t since = cloud->lastSeq();
-    EXPECT_EQ(provider.getAuthHeader(false, false), "");
-    ASSERT_FALSE(waitForToken(cloud, DeviceTokenProvider::REFRESH_PATH, since).isNull());
+    const auto [header, event] = fetchToken(cloud, provider, false, false, DeviceTokenProvider::REFRESH_PATH);
+    EXPECT_EQ(header, "");
+    ASSERT_FALSE(event.isNull());
     EXPECT_EQ(engine.storedRecord(3), "");
     ASSERT_NE(provider.getLastError(), nullptr);
     EXPECT_EQ(provider.getLastError()->code, 401);
@@ -347,11 +348,9 @@ TEST(AuthProviderCloudTest, AnonymousNewThenRefresh) {
         SCOPED_TRACE(type);
         CloudEngine engine(cloud);
         TestLogCapture log;
-        AnonymousProvider provider(engine.parts(), type);
+        AnonymousProvider provider(engine.services(), type);
 
-        int64_t since = cloud->lastSeq();
-        const std::string header = provider.getAuthHeader(false, false);
-        Json::Value event = waitForToken(cloud, AnonymousProvider::TOKEN_PATH, since);
+        const auto [header, event] = fetchToken(cloud, provider, false, false, AnonymousProvider::TOKEN_PATH);
         expectAccepted(event);
         for (const char* check : {"signature_sha1", "signature_adler32", "api_key", "param_order"}) {
             EXPECT_TRUE(event["checks"][check].asBool()) << check;
@@ -363,17 +362,15 @@ TEST(AuthProviderCloudTest, AnonymousNewThenRefresh) {
         EXPECT_FALSE(stored.isMember("refresh_at"));
         const std::string issuedRefresh = stored["refresh_token"].asString();
 
-        since = cloud->lastSeq();
-        const std::string refreshed = provider.getAuthHeader(true, false);
-        event = waitForToken(cloud, AnonymousProvider::REFRESH_PATH, since);
-        expectAccepted(event);
-        EXPECT_EQ(pairValue(event, "form", "refresh_token"), issuedRefresh);
+        const auto [refreshed, refresh] =
+            fetchToken(cloud, provider, true, false, AnonymousProvider::REFRESH_PATH);
+        expectAccepted(refresh);
+        EXPECT_EQ(pairValue(refresh, "form", "refresh_token"), issuedRefresh);
         EXPECT_NE(tokenOf(refreshed), first);
 
         EXPECT_TRUE(log.contains("requestParams:grant_type=refresh_token&refresh_token=<redacted"));
-        std::vector<std::string> secrets = engine.secrets();
-        secrets.insert(secrets.end(), {first, issuedRefresh, tokenOf(refreshed)});
-        EXPECT_TRUE(testing::linesWithSecrets(log, secrets).empty());
+        EXPECT_TRUE(testing::linesWithSecrets(log, engine.secrets({first, issuedRefresh, tokenOf(refreshed)}))
+                        .empty());
     }
 }
 
@@ -401,7 +398,7 @@ TEST(AuthProviderCloudTest, AnonymousAnswers) {
             ASSERT_TRUE(cloud->queueHttp(AnonymousProvider::REFRESH_PATH, c.scripted));
         }
         CloudEngine engine(cloud);
-        AnonymousProvider provider(engine.parts(), 5);
+        AnonymousProvider provider(engine.services(), 5);
         // A valid token whose forced refresh the service refuses (this refresh token was never issued).
         provider.notifyAuthSuccess("at-cached", "rt-never-issued", 3600);
         const std::string before = engine.storedRecord(5);
@@ -420,9 +417,7 @@ TEST(AuthProviderCloudTest, AnonymousAnswers) {
                 EXPECT_EQ(error->message, "connect fail in AppAnonymousProvider::requestToken");
             }
         }
-        std::vector<std::string> secrets = engine.secrets();
-        secrets.insert(secrets.end(), {"at-cached", "rt-never-issued"});
-        EXPECT_TRUE(testing::linesWithSecrets(log, secrets).empty());
+        EXPECT_TRUE(testing::linesWithSecrets(log, engine.secrets({"at-cached", "rt-never-issued"})).empty());
     }
 }
 
@@ -450,7 +445,7 @@ TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
              CloudEngine engine(cloud);
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
              engine.auth->authCode = value;
-             OAuthProvider(engine.parts(), 1).getAuthHeader(false, false);
+             OAuthProvider(engine.services(), 1).getAuthHeader(false, false);
          }},
         {"device token",
          DeviceTokenProvider::TOKEN_PATH,
@@ -460,7 +455,7 @@ TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
              CloudEngine engine(cloud);
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
              engine.config->setString(YelmConfig::Auth::DeviceToken::SIGN, value);
-             DeviceTokenProvider(engine.parts()).getAuthHeader(false, false);
+             DeviceTokenProvider(engine.services()).getAuthHeader(false, false);
          }},
         {"anonymous",
          AnonymousProvider::TOKEN_PATH,
@@ -471,29 +466,29 @@ TEST(RequestEncodingTest, ReservedCharactersStayInsideTheirValue) {
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
              engine.config->setString(YelmConfig::Auth::Anonymous::PACKAGE_NAME, value);
              engine.deviceId = value;
-             AnonymousProvider(engine.parts(), 5).getAuthHeader(false, false);
+             AnonymousProvider(engine.services(), 5).getAuthHeader(false, false);
          }},
         {"cloud control",
          "/yelm/v1.0/config",
          "query_pairs",
          {"client_id", "did"},
          [&] {
-             testing::TestEngine engine;
+             testing::FakeEngineServices engine;
              engine.config->setString(YelmConfig::Auth::CLIENT_ID, value);
-             EngineServices parts = engine.parts();
-             parts.deviceId = value;
-             CloudControl(parts).checkConfig();
+             EngineServices services = engine.services();
+             services.deviceId = value;
+             CloudControl(services).checkConfig();
          }},
         {"http-dns",
          "/gslb/",
          "query_pairs",
          {"did"},
          [&] {
-             testing::TestEngine engine;
-             EngineServices parts = engine.parts();
-             parts.deviceId = value;
+             testing::FakeEngineServices engine;
+             EngineServices services = engine.services();
+             services.deviceId = value;
              std::string ip;
-             HttpDns(parts, "ws://h.example/speech/v1.0/longaccess").getOnlineIp(ip);
+             HttpDns(services, "ws://h.example/speech/v1.0/longaccess").getOnlineIp(ip);
          }},
         {"transport key",
          "/ws/session/rsa/public",

@@ -23,7 +23,7 @@ class AuthProviderFactory {
     // Null for a type without a provider.
     static std::shared_ptr<IAuthProvider> create(EngineServices engine, int authType);
     // What a provider of `engine` takes from it, with `config` as its configuration.
-    static EngineServices partsOf(EngineImpl& engine, std::shared_ptr<YelmConfig> config);
+    static EngineServices servicesOf(EngineImpl& engine, std::shared_ptr<YelmConfig> config);
 };
 
 }  // namespace yelm

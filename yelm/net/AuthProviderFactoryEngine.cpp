@@ -12,26 +12,26 @@
 
 namespace yelm {
 
-EngineServices AuthProviderFactory::partsOf(EngineImpl& engine, std::shared_ptr<YelmConfig> config) {
-    EngineServices parts = makeEngineServices(engine);
-    parts.config = std::move(config);
-    return parts;
+EngineServices AuthProviderFactory::servicesOf(EngineImpl& engine, std::shared_ptr<YelmConfig> config) {
+    EngineServices services = makeEngineServices(engine);
+    services.config = std::move(config);
+    return services;
 }
 
 std::shared_ptr<IAuthProvider> AuthProviderFactory::create(EngineImpl& engine, int authType) {
-    return create(partsOf(engine, engine.getConfig()), authType);
+    return create(servicesOf(engine, engine.getConfig()), authType);
 }
 
 OAuthProvider::OAuthProvider(EngineImpl* engine, std::shared_ptr<YelmConfig> config, int authType)
-    : OAuthProvider(AuthProviderFactory::partsOf(*engine, std::move(config)), authType) {}
+    : OAuthProvider(AuthProviderFactory::servicesOf(*engine, std::move(config)), authType) {}
 
 DeviceTokenProvider::DeviceTokenProvider(EngineImpl* engine, std::shared_ptr<YelmConfig> config)
-    : DeviceTokenProvider(AuthProviderFactory::partsOf(*engine, std::move(config))) {}
+    : DeviceTokenProvider(AuthProviderFactory::servicesOf(*engine, std::move(config))) {}
 
 AnonymousProvider::AnonymousProvider(EngineImpl* engine, std::shared_ptr<YelmConfig> config, int authType)
-    : AnonymousProvider(AuthProviderFactory::partsOf(*engine, std::move(config)), authType) {}
+    : AnonymousProvider(AuthProviderFactory::servicesOf(*engine, std::move(config)), authType) {}
 
 ZUBOProvider::ZUBOProvider(EngineImpl* engine, std::shared_ptr<YelmConfig> config)
-    : ZUBOProvider(AuthProviderFactory::partsOf(*engine, std::move(config))) {}
+    : ZUBOProvider(AuthProviderFactory::servicesOf(*engine, std::move(config))) {}
 
 }  // namespace yelm

@@ -9,7 +9,7 @@
 #include "yelm/core/EngineTestDoubles.h"
 #include "yelm/core/ManualClock.h"
 #include "yelm/net/CodecUtils.h"
-#include "yelm/net/TestAuthEngine.h"
+#include "yelm/net/FakeEngineServices.h"
 
 namespace yelm {
 namespace {

@@ -9,12 +9,12 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/StorageKeys.h"
 #include "yelm/net/AuthProviderFactory.h"
-#include "yelm/net/TestAuthEngine.h"
+#include "yelm/net/FakeEngineServices.h"
 
 namespace yelm {
 namespace {
 
-using testing::TestAuthEngine;
+using testing::FakeEngineServices;
 using testing::TestLogCapture;
 
 // The base under test, with a token service that answers from a script and records what it was asked.
@@ -48,13 +48,13 @@ class ScriptedProvider : public AuthProvider {
     std::function<void()> onRequest;
 };
 
-Json::Value record(const TestAuthEngine& engine, int authType) {
+Json::Value record(const FakeEngineServices& engine, int authType) {
     Json::Value value;
     TextUtils::parseJson(engine.stored(authType, StorageKeys::TOKEN_INFO), value);
     return value;
 }
 
-void seedRecord(TestAuthEngine& engine, int authType, int64_t expireAt, int64_t refreshAt = 0,
+void seedRecord(FakeEngineServices& engine, int authType, int64_t expireAt, int64_t refreshAt = 0,
                 const std::string& refreshToken = "rt-cached") {
     Json::Value value;
     value["access_token"] = "at-cached";
@@ -68,37 +68,37 @@ void seedRecord(TestAuthEngine& engine, int authType, int64_t expireAt, int64_t 
     engine.storage->values[engine.key(authType, StorageKeys::TOKEN_INFO)] = text;
 }
 
-void seedUpdatedAt(TestAuthEngine& engine, int authType, int64_t seconds) {
+void seedUpdatedAt(FakeEngineServices& engine, int authType, int64_t seconds) {
     engine.storage->values[engine.key(authType, StorageKeys::UPDATED_AT)] = std::to_string(seconds);
 }
 
 TEST(AuthProviderTest, ConstructionLogsWhatIsMissing) {
     struct Case {
         const char* name;
-        std::function<void(TestAuthEngine&)> change;
+        std::function<void(FakeEngineServices&)> change;
         const char* line;
     } cases[] = {
-        {"no client id", [](TestAuthEngine& e) { e.config = std::make_shared<YelmConfig>(); },
+        {"no client id", [](FakeEngineServices& e) { e.config = std::make_shared<YelmConfig>(); },
          "AuthProvider:KEY_CLIENT_ID is not set\n"},
-        {"empty device id", [](TestAuthEngine& e) { e.deviceId.clear(); },
+        {"empty device id", [](FakeEngineServices& e) { e.deviceId.clear(); },
          "AuthProvider:deviceId is not set\n"},
-        {"no auth capability", [](TestAuthEngine& e) { e.registered->auth = false; },
+        {"no auth capability", [](FakeEngineServices& e) { e.registered->auth = false; },
          "AuthProvider: error, AuthCapability not register!!!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         c.change(engine);
         TestLogCapture log;
-        ScriptedProvider provider(engine.parts(), 1);
+        ScriptedProvider provider(engine.services(), 1);
         EXPECT_TRUE(log.contains(c.line));
         EXPECT_TRUE(log.contains("AuthProvider: env=0\n"));
     }
 }
 
 TEST(AuthProviderTest, WithoutCacheANewTokenIsRequestedAndStored) {
-    TestAuthEngine engine;
-    ScriptedProvider provider(engine.parts(), 1);
+    FakeEngineServices engine;
+    ScriptedProvider provider(engine.services(), 1);
     EXPECT_EQ(provider.getAccessToken(false, true), "at-new");
     ASSERT_EQ(provider.calls.size(), 1u);
     EXPECT_FALSE(provider.calls[0].isRefresh);
@@ -120,9 +120,9 @@ TEST(AuthProviderTest, CachedTokenServesUntilFiveMinutesBeforeExpiry) {
     } cases[] = {{3600, false}, {301, false}, {300, false}, {299, true}, {0, true}, {-100, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expiresAhead);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         seedRecord(engine, 1, engine.nowSeconds() + c.expiresAhead);
-        ScriptedProvider provider(engine.parts(), 1);
+        ScriptedProvider provider(engine.services(), 1);
         const std::string token = provider.getAccessToken(false, false);
         if (c.refreshed) {
             EXPECT_EQ(token, "at-new");
@@ -137,9 +137,9 @@ TEST(AuthProviderTest, CachedTokenServesUntilFiveMinutesBeforeExpiry) {
 }
 
 TEST(AuthProviderTest, ForcedFetchRefreshesAValidToken) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     seedRecord(engine, 4, engine.nowSeconds() + 3600);
-    ScriptedProvider provider(engine.parts(), 4);
+    ScriptedProvider provider(engine.services(), 4);
     EXPECT_EQ(provider.getAccessToken(true, true), "at-new");
     ASSERT_EQ(provider.calls.size(), 1u);
     EXPECT_TRUE(provider.calls[0].isRefresh);
@@ -162,10 +162,10 @@ TEST(AuthProviderTest, RefreshLimitHoldsBackTypesOneAndFourOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.authType);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         seedRecord(engine, c.authType, engine.nowSeconds() + c.expiresAhead);
         seedUpdatedAt(engine, c.authType, engine.nowSeconds() - 10);
-        ScriptedProvider provider(engine.parts(), c.authType);
+        ScriptedProvider provider(engine.services(), c.authType);
         TestLogCapture log;
         EXPECT_EQ(provider.getAccessToken(true, false), c.expected);
         EXPECT_EQ(provider.calls.size(), c.requested ? 1u : 0u);
@@ -182,25 +182,25 @@ TEST(AuthProviderTest, RefreshLimitHoldsBackTypesOneAndFourOnly) {
 TEST(AuthProviderTest, RefreshLimitBoundaries) {
     struct Case {
         const char* name;
-        std::function<void(TestAuthEngine&)> setUp;
+        std::function<void(FakeEngineServices&)> setUp;
         bool allowed;
     } cases[] = {
-        {"nothing stored", [](TestAuthEngine&) {}, true},
-        {"empty text", [](TestAuthEngine& e) { e.storage->values[e.key(1, StorageKeys::UPDATED_AT)] = ""; },
-         true},
-        {"29 s ago", [](TestAuthEngine& e) { seedUpdatedAt(e, 1, e.nowSeconds() - 29); }, false},
-        {"30 s ago", [](TestAuthEngine& e) { seedUpdatedAt(e, 1, e.nowSeconds() - 30); }, true},
-        {"just now", [](TestAuthEngine& e) { seedUpdatedAt(e, 1, e.nowSeconds()); }, false},
+        {"nothing stored", [](FakeEngineServices&) {}, true},
+        {"empty text",
+         [](FakeEngineServices& e) { e.storage->values[e.key(1, StorageKeys::UPDATED_AT)] = ""; }, true},
+        {"29 s ago", [](FakeEngineServices& e) { seedUpdatedAt(e, 1, e.nowSeconds() - 29); }, false},
+        {"30 s ago", [](FakeEngineServices& e) { seedUpdatedAt(e, 1, e.nowSeconds() - 30); }, true},
+        {"just now", [](FakeEngineServices& e) { seedUpdatedAt(e, 1, e.nowSeconds()); }, false},
         // A change time ahead of the clock (set back since) does not lock the provider out.
-        {"in the future", [](TestAuthEngine& e) { seedUpdatedAt(e, 1, e.nowSeconds() + 86400); }, true},
+        {"in the future", [](FakeEngineServices& e) { seedUpdatedAt(e, 1, e.nowSeconds() + 86400); }, true},
         {"limit off",
-         [](TestAuthEngine& e) {
+         [](FakeEngineServices& e) {
              e.config->setBool(YelmConfig::Connection::ENABLE_REFRESH_TOKEN_LIMIT, false);
              seedUpdatedAt(e, 1, e.nowSeconds());
          },
          true},
         {"interval 5 s",
-         [](TestAuthEngine& e) {
+         [](FakeEngineServices& e) {
              e.config->setInt(YelmConfig::Connection::REFRESH_TOKEN_MIN_INTERVAL, 5);
              seedUpdatedAt(e, 1, e.nowSeconds() - 5);
          },
@@ -208,17 +208,17 @@ TEST(AuthProviderTest, RefreshLimitBoundaries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         c.setUp(engine);
-        ScriptedProvider provider(engine.parts(), 1);
+        ScriptedProvider provider(engine.services(), 1);
         EXPECT_EQ(provider.checkRefreshLimit(), c.allowed);
     }
 }
 
 TEST(AuthProviderTest, NoNewTokenWhileTheLimitRefuses) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     seedUpdatedAt(engine, 1, engine.nowSeconds() - 1);
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     TestLogCapture log;
     EXPECT_EQ(provider.getAccessToken(false, false), "");
     EXPECT_TRUE(provider.calls.empty());
@@ -241,8 +241,8 @@ TEST(AuthProviderTest, StoredRecordAndRefreshWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.authType) + "/" + std::to_string(c.expiresIn));
-        TestAuthEngine engine;
-        ScriptedProvider provider(engine.parts(), c.authType);
+        FakeEngineServices engine;
+        ScriptedProvider provider(engine.services(), c.authType);
         provider.notifyAuthSuccess("at", "rt", c.expiresIn);
         const int64_t now = engine.nowSeconds();
         Json::Value stored = record(engine, c.authType);
@@ -270,8 +270,8 @@ TEST(AuthProviderTest, IncompleteTokensAreNotStored) {
     } cases[] = {{"", "rt", 3600}, {"at", "", 3600}, {"at", "rt", 0}, {"at", "rt", -5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.access) + "/" + c.refresh + "/" + std::to_string(c.expiresIn));
-        TestAuthEngine engine;
-        ScriptedProvider provider(engine.parts(), 1);
+        FakeEngineServices engine;
+        ScriptedProvider provider(engine.services(), 1);
         TestLogCapture log;
         provider.notifyAuthSuccess(c.access, c.refresh, c.expiresIn);
         EXPECT_TRUE(log.contains("notifyAuthSuccess: ignore empty token!\n"));
@@ -294,18 +294,18 @@ TEST(AuthProviderTest, BackgroundRefreshIsQueuedOncePastRefreshAt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         engine.config->setBool(YelmConfig::Connection::ENABLE_REFRESH_TOKEN_AHEAD, c.aheadEnabled);
         const int64_t now = engine.nowSeconds();
         seedRecord(engine, c.authType, now + 3600, now + c.refreshAtAhead);
-        ScriptedProvider provider(engine.parts(), c.authType);
+        ScriptedProvider provider(engine.services(), c.authType);
         EXPECT_EQ(provider.getAccessToken(false, false), "at-cached");
         EXPECT_EQ(engine.refreshJobs.load(), c.queued ? 1 : 0);
     }
     // Without "refresh_at" nothing is queued.
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     seedRecord(engine, 1, engine.nowSeconds() + 3600, 0);
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     provider.getAccessToken(false, false);
     EXPECT_EQ(engine.refreshJobs.load(), 0);
 }
@@ -326,9 +326,9 @@ TEST(AuthProviderTest, StoredRecordsThatAreNotValid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         engine.storage->values[engine.key(1, StorageKeys::TOKEN_INFO)] = c.text;
-        ScriptedProvider provider(engine.parts(), 1);
+        ScriptedProvider provider(engine.services(), 1);
         TestLogCapture log;
         std::string access, refresh;
         int64_t expireAt = 0, refreshAt = 0;
@@ -342,13 +342,13 @@ TEST(AuthProviderTest, StoredRecordsThatAreNotValid) {
 
 TEST(AuthProviderTest, HostStoredTabIndentedRecordIsUsed) {
     // The form Engine::setAuthorizationTokens writes: tab-indented, no "refresh_at".
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     Json::Value value;
     value["access_token"] = "at-host";
     value["refresh_token"] = "rt-host";
     value["expire_at"] = Json::Int64(engine.nowSeconds() + 7200);
     engine.storage->values[engine.key(1, StorageKeys::TOKEN_INFO)] = TextUtils::json2styledText(value);
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     std::string access, refresh;
     int64_t expireAt = 0, refreshAt = -1;
     ASSERT_TRUE(provider.loadCachedToken(access, refresh, expireAt, refreshAt));
@@ -361,9 +361,9 @@ TEST(AuthProviderTest, HostStoredTabIndentedRecordIsUsed) {
 }
 
 TEST(AuthProviderTest, AuthFailureClearsTheTokenAndHoldsBackTheNextRequest) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     seedRecord(engine, 1, engine.nowSeconds() + 3600);
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     EXPECT_EQ(provider.getLastError(), nullptr);
     TestLogCapture log;
     provider.notifyAuthFail(R"({"error":"invalid_grant","refresh_token":"rt-echoed-secret"})");
@@ -385,10 +385,10 @@ TEST(AuthProviderTest, AuthFailureClearsTheTokenAndHoldsBackTheNextRequest) {
 }
 
 TEST(AuthProviderTest, ConnectFailureKeepsTheToken) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     seedRecord(engine, 1, engine.nowSeconds() + 3600);
     seedUpdatedAt(engine, 1, 1234);
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     TestLogCapture log;
     provider.notifyConnectFail(YelmErrorMessage::OAUTH_CONNECT_FAILED);
     EXPECT_TRUE(log.contains("notifyConnectFail:connect fail in OAuthProvider::requestToken\n"));
@@ -403,12 +403,12 @@ TEST(AuthProviderTest, ConnectFailureKeepsTheToken) {
 
 struct HostManaged : ::testing::Test {
     HostManaged() { engine.config->setBool(YelmConfig::Auth::REQ_TOKEN_BY_SDK, false); }
-    TestAuthEngine engine;
+    FakeEngineServices engine;
 };
 
 TEST_F(HostManaged, TheHostSuppliesEveryToken) {
     seedRecord(engine, 1, engine.nowSeconds() + 3600);  // ignored in this mode
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     TestLogCapture log;
     EXPECT_EQ(provider.getAccessToken(false, true), "host-token-1");
     EXPECT_TRUE(provider.calls.empty());
@@ -424,7 +424,7 @@ TEST_F(HostManaged, TheHostSuppliesEveryToken) {
 }
 
 TEST_F(HostManaged, AForcedFetchIsRecordedAndLimited) {
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     EXPECT_EQ(provider.getAccessToken(true, false), "host-token-1");
     EXPECT_EQ(engine.stored(1, StorageKeys::UPDATED_AT), std::to_string(engine.nowSeconds()));
 
@@ -444,7 +444,7 @@ TEST_F(HostManaged, AForcedFetchIsRecordedAndLimited) {
 
 TEST_F(HostManaged, AHostAnsweringFalseRecordsNoChangeTime) {
     engine.auth->answerToken = false;
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     // Whatever token the host wrote is used; only a true answer counts as a refresh by the host.
     EXPECT_EQ(provider.getAccessToken(true, false), "host-token-1");
     EXPECT_EQ(engine.stored(1, StorageKeys::UPDATED_AT), "");
@@ -460,12 +460,12 @@ TEST_F(HostManaged, AnEmptyTokenIsAnAuthFailure) {
                  {"no capability", false, "notifyGetToken:mAuthCapability not register"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine e;
+        FakeEngineServices e;
         e.config->setBool(YelmConfig::Auth::REQ_TOKEN_BY_SDK, false);
         e.auth->token = "";
         e.registered->auth = c.registered;
         seedRecord(e, 1, e.nowSeconds() + 3600);
-        ScriptedProvider provider(e.parts(), 1);
+        ScriptedProvider provider(e.services(), 1);
         TestLogCapture log;
         EXPECT_EQ(provider.getAccessToken(false, true), "");
         EXPECT_EQ(provider.getTrackData()["status"].asInt(), AuthProvider::kTrackHostToken);
@@ -485,7 +485,7 @@ TEST_F(HostManaged, AnEmptyTokenIsAnAuthFailure) {
 TEST_F(HostManaged, ExpiryComesFromTheHost) {
     engine.auth->expireAt = 1800000123;
     engine.registered->auth = false;
-    ScriptedProvider provider(engine.parts(), 1);
+    ScriptedProvider provider(engine.services(), 1);
     int64_t expireAt = 0, refreshAt = 77;
     {
         TestLogCapture log;
@@ -504,8 +504,8 @@ TEST_F(HostManaged, ExpiryComesFromTheHost) {
 }
 
 TEST(AuthProviderTest, ExpiryFromTheCachedRecord) {
-    TestAuthEngine engine;
-    ScriptedProvider provider(engine.parts(), 1);
+    FakeEngineServices engine;
+    ScriptedProvider provider(engine.services(), 1);
     int64_t expireAt = 0, refreshAt = 0;
     {
         TestLogCapture log;
@@ -519,16 +519,16 @@ TEST(AuthProviderTest, ExpiryFromTheCachedRecord) {
 }
 
 TEST(AuthProviderTest, TokenBaseUrlByType) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     for (int type : {1, 2, 3, 4, 5, 6}) {
         SCOPED_TRACE(type);
-        ScriptedProvider provider(engine.parts(), type);
+        ScriptedProvider provider(engine.services(), type);
         const bool account = type == 3 || type == 5 || type == 6;
         EXPECT_EQ(provider.getTokenBaseUrl(),
                   account ? engine.urls.accountProduction : engine.urls.openAccountProduction);
     }
     engine.config->setInt(YelmConfig::Yelm::ENV, 2);
-    ScriptedProvider staging(engine.parts(), 3);
+    ScriptedProvider staging(engine.services(), 3);
     EXPECT_EQ(staging.getTokenBaseUrl(), engine.urls.accountStaging);
 }
 
@@ -547,21 +547,21 @@ TEST(AuthProviderTest, LoggableResponseRedactsTokensAtAnyDepth) {
 }
 
 TEST(AuthProviderTest, FactoryMakesTheProviderOfEachType) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     for (int type : {1, 2, 3, 4, 5, 6}) {
         SCOPED_TRACE(type);
-        std::shared_ptr<IAuthProvider> provider = AuthProviderFactory::create(engine.parts(), type);
+        std::shared_ptr<IAuthProvider> provider = AuthProviderFactory::create(engine.services(), type);
         ASSERT_NE(provider, nullptr);
         EXPECT_EQ(std::dynamic_pointer_cast<AuthProvider>(provider)->getAuthType(), type);
     }
-    EXPECT_EQ(AuthProviderFactory::create(engine.parts(), 0), nullptr);
-    EXPECT_EQ(AuthProviderFactory::create(engine.parts(), 7), nullptr);
+    EXPECT_EQ(AuthProviderFactory::create(engine.services(), 0), nullptr);
+    EXPECT_EQ(AuthProviderFactory::create(engine.services(), 7), nullptr);
 }
 
 // Two threads that both find no token: the second waits for the first's request and then uses what it stored.
 TEST(AuthProviderThreadedTest, ConcurrentFetchesMakeOneRequest) {
-    TestAuthEngine engine;
-    ScriptedProvider provider(engine.parts(), 1);
+    FakeEngineServices engine;
+    ScriptedProvider provider(engine.services(), 1);
     std::mutex mutex;
     std::condition_variable cond;
     bool inRequest = false;

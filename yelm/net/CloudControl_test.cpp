@@ -9,16 +9,16 @@
 #include "yelm/core/StorageKeys.h"
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/EndPoint.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/Http.h"
 #include "yelm/net/NetTestCloud.h"
-#include "yelm/net/TestEngineParts.h"
 #include "yelm/net/UrlUtils.h"
 
 namespace yelm {
 namespace {
 
 using orvane::testcloud::TestCloud;
-using testing::TestEngine;
+using testing::FakeEngineServices;
 
 constexpr std::chrono::seconds kEventWait{10};
 constexpr const char kConfigPath[] = "/yelm/v1.0/config";
@@ -65,21 +65,21 @@ class CloudControlTest : public ::testing::Test {
         int port = 0;
         bool secure = false;
         UrlUtils::parse(EndPoint(engine.config).getLiteWsUrl(), scheme, host, port, path, secure);
-        return TestEngine::prefixed(host + "-" + network + "-unknown");
+        return engine.key(1, host + "-" + network + "-unknown");
     }
 
-    TestEngine engine;
+    FakeEngineServices engine;
 };
 
 TEST_F(CloudControlTest, FirstPollAsksWithIdentityAndLinkAndStoresTheAnswer) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
     int64_t since = cloud->lastSeq();
-    CloudControl(engine.parts()).checkConfig();
+    CloudControl(engine.services()).checkConfig();
     std::vector<Json::Value> polls = pollsSince(cloud, since);
     ASSERT_EQ(polls.size(), 1u);
     EXPECT_TRUE(polls[0]["tls"].asBool());
-    EXPECT_EQ(polls[0]["query"].asString(), std::string("client_id=") + TestEngine::kClientId +
-                                                "&did=" + TestEngine::kDeviceId + "&link=ws");
+    EXPECT_EQ(polls[0]["query"].asString(), std::string("client_id=") + FakeEngineServices::kClientId +
+                                                "&did=" + FakeEngineServices::kDeviceId + "&link=ws");
     // The cloud's default answer: version 1, requestInterval 30, linkWss false, nothing to clear.
     EXPECT_EQ(stored(StorageKeys::CLOUD_CONTROL_VERSION), "1");
     EXPECT_EQ(stored(StorageKeys::NEXT_CLOUD_CONTROL_INTERVAL), "30");
@@ -90,7 +90,7 @@ TEST_F(CloudControlTest, FirstPollAsksWithIdentityAndLinkAndStoresTheAnswer) {
     // Not due yet: no request at all.
     since = cloud->lastSeq();
     engine.nowMillis += 14 * 60 * 1000;
-    CloudControl(engine.parts()).checkConfig();
+    CloudControl(engine.services()).checkConfig();
     EXPECT_TRUE(pollsSince(cloud, since).empty());
 }
 
@@ -112,7 +112,7 @@ TEST_F(CloudControlTest, LinkTellsWhetherTheConnectionRunsInWssMode) {
             engine.storage->values[StorageKeys::WSS_EXPIRE_AT] = std::to_string(now() + c.wssExpiresIn);
         }
         int64_t since = cloud->lastSeq();
-        CloudControl(engine.parts()).checkConfig();
+        CloudControl(engine.services()).checkConfig();
         std::vector<Json::Value> polls = pollsSince(cloud, since);
         ASSERT_EQ(polls.size(), 1u);
         EXPECT_EQ(polls[0]["query_pairs"][2][1].asString(), c.link)
@@ -128,8 +128,8 @@ TEST_F(CloudControlTest, NewVersionActsOnItsClearFlagsOnce) {
     };
     const std::string dnsRecord = liteWsRecord("WIFI");
     const std::string otherNetwork = liteWsRecord("DATA");
-    const std::string rsa = TestEngine::prefixed(StorageKeys::RSA_KEY_INFO);
-    const std::string aes = TestEngine::prefixed(StorageKeys::AES_KEY_INFO);
+    const std::string rsa = engine.key(1, StorageKeys::RSA_KEY_INFO);
+    const std::string aes = engine.key(1, StorageKeys::AES_KEY_INFO);
     const Case cases[] = {
         {R"({"httpdns":true})", {dnsRecord}},
         {R"({"publickey":true})", {rsa}},
@@ -161,7 +161,7 @@ TEST_F(CloudControlTest, NewVersionActsOnItsClearFlagsOnce) {
         ASSERT_TRUE(cloud->queueHttp(kConfigPath, answerJson(answer.c_str()), 2));
 
         testing::TestLogCapture log;
-        CloudControl(engine.parts()).checkConfig();
+        CloudControl(engine.services()).checkConfig();
         for (const std::string& key : caches) {
             const bool removed = std::find(c.removed.begin(), c.removed.end(), key) != c.removed.end();
             EXPECT_EQ(stored(key), removed ? "<none>" : "cached") << key;
@@ -181,7 +181,7 @@ TEST_F(CloudControlTest, NewVersionActsOnItsClearFlagsOnce) {
         engine.storage->values[StorageKeys::CLOUD_CONTROL_LINK_WSS] = "false";
         engine.nowMillis += 30 * 60 * 1000;
         testing::TestLogCapture again;
-        CloudControl(engine.parts()).checkConfig();
+        CloudControl(engine.services()).checkConfig();
         EXPECT_TRUE(again.contains("checkConfig: cachedVersion(4) -> version(4), not a new version"))
             << again.all();
         for (const std::string& key : caches) {
@@ -222,7 +222,7 @@ TEST_F(CloudControlTest, FailuresRescheduleFromTheFallbackAndKeepTheRecords) {
             }
             ASSERT_TRUE(cloud->queueHttp(kConfigPath, c.answer));
             testing::TestLogCapture log;
-            CloudControl(engine.parts()).checkConfig();
+            CloudControl(engine.services()).checkConfig();
             EXPECT_TRUE(log.contains(c.logged)) << log.all();
             // A cached interval below the default never shortens the retry.
             const int fallback = std::max(120, cachedInterval);
@@ -241,7 +241,7 @@ TEST_F(CloudControlTest, FailingEndpointIsRetriedAnHourOrMoreLater) {
     int64_t lastFailure = 0;
     for (int step = 0; step < 3 * 120; ++step) {  // minute by minute through six hours
         testing::TestLogCapture log;
-        CloudControl(engine.parts()).checkConfig();
+        CloudControl(engine.services()).checkConfig();
         if (log.contains("checkConfig: request failed!")) {
             if (failures > 0) {
                 EXPECT_GE(now() - lastFailure, 60 * 60);
@@ -271,7 +271,7 @@ TEST_F(CloudControlTest, IntervalBelowTwoSchedulesFromTheDefaultButIsStoredAsGiv
         SCOPED_TRACE(c.answer);
         engine.storage->values.clear();
         ASSERT_TRUE(cloud->queueHttp(kConfigPath, answerJson(c.answer)));
-        CloudControl(engine.parts()).checkConfig();
+        CloudControl(engine.services()).checkConfig();
         EXPECT_EQ(stored(StorageKeys::NEXT_CLOUD_CONTROL_INTERVAL), c.storedInterval);
         EXPECT_GE(nextCheckMinutes(), 60);
         EXPECT_LE(nextCheckMinutes(), 119);
@@ -284,7 +284,8 @@ TEST_F(CloudControlTest, WithoutStorageNothingIsAsked) {
     YELM_REQUIRE_TEST_CLOUD(cloud);
     testing::TestLogCapture log;
     int64_t since = cloud->lastSeq();
-    CloudControl control(engine.parts(true, false));
+    engine.registered->storage = false;
+    CloudControl control(engine.services());
     control.checkConfig();
     EXPECT_TRUE(log.contains("CloudControl: StorageCapability not register!!!")) << log.all();
     EXPECT_TRUE(log.contains("checkConfig: storage capability not ready!")) << log.all();
@@ -296,7 +297,7 @@ TEST_F(CloudControlTest, NextCheckTimeIsAWholeNumberOfMinutesInTheUpperHalfOfThe
         const int64_t half = interval / 2;
         for (int64_t second = 1700000000; second < 1700000000 + 40; ++second) {
             engine.setNowSeconds(second);
-            CloudControl(engine.parts()).setNextCheckTime(interval);
+            CloudControl(engine.services()).setNextCheckTime(interval);
             const int64_t ahead = std::stoll(stored(StorageKeys::NEXT_CLOUD_CONTROL_TIME)) - second;
             EXPECT_EQ(ahead % 60, 0) << interval;
             EXPECT_GE(ahead / 60, half) << interval;
@@ -304,7 +305,7 @@ TEST_F(CloudControlTest, NextCheckTimeIsAWholeNumberOfMinutesInTheUpperHalfOfThe
         }
     }
     for (int interval : {1, 0, -1, INT_MIN}) {
-        CloudControl(engine.parts()).setNextCheckTime(interval);
+        CloudControl(engine.services()).setNextCheckTime(interval);
         const int64_t ahead = std::stoll(stored(StorageKeys::NEXT_CLOUD_CONTROL_TIME)) - now();
         EXPECT_GE(ahead / 60, 60) << interval;
         EXPECT_LE(ahead / 60, 119) << interval;

@@ -3,7 +3,6 @@
 #include <json/json.h>
 
 #include "yelm/base/Logger.h"
-#include "yelm/base/TextUtils.h"
 #include "yelm/core/YelmError.h"
 #include "yelm/net/CodecUtils.h"
 #include "yelm/net/Http.h"
@@ -62,15 +61,9 @@ std::string DeviceTokenProvider::requestToken(std::string& refreshToken, bool is
     Logger::log(Logger::DEBUG_LEVEL, kTag, "requestToken: url: %s\n", url.c_str());
 
     const TokenResponse response = sendTokenRequest(url, Http::METHOD_POST, &body);
-    if (!response.ok) {
-        reportFailedRequest(kTag, response, YelmErrorMessage::DEVICE_TOKEN_CONNECT_FAILED);
-        return std::string();
-    }
     Json::Value answer;
-    std::string error;
-    if (!TextUtils::parseJson(response.text, answer, &error)) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "requestToken: parse json fail, %s\n",
-                    ("<" + std::to_string(response.text.size()) + " bytes> " + error).c_str());
+    if (!parsedAnswer(kTag, response, YelmErrorMessage::DEVICE_TOKEN_CONNECT_FAILED,
+                      "requestToken: parse json fail, ", answer)) {
         return std::string();
     }
     // An absent "code" is success; one of another type is not.

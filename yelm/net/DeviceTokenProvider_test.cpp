@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "yelm/net/CodecUtils.h"
-#include "yelm/net/TestAuthEngine.h"
+#include "yelm/net/FakeEngineServices.h"
 
 namespace yelm {
 namespace {
 
-using testing::TestAuthEngine;
+using testing::FakeEngineServices;
 using testing::TestLogCapture;
 
 TEST(DeviceTokenProviderTest, HeaderForm) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     engine.config->setBool(YelmConfig::Auth::REQ_TOKEN_BY_SDK, false);
     engine.auth->token = "at-secret-1";
-    DeviceTokenProvider provider(engine.parts());
+    DeviceTokenProvider provider(engine.services());
     TestLogCapture log;
     EXPECT_EQ(provider.getAuthHeader(false, false), "TP-TOKEN-V1 app_id:client-1,access_token:at-secret-1");
     EXPECT_EQ(engine.auth->tokenCalls.at(0).authType, 3);
@@ -26,9 +26,9 @@ TEST(DeviceTokenProviderTest, HeaderForm) {
 }
 
 TEST(DeviceTokenProviderTest, BodyPiecesInOrder) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     engine.config->setString(YelmConfig::Auth::DeviceToken::SIGN, "sign-1");
-    DeviceTokenProvider provider(engine.parts());
+    DeviceTokenProvider provider(engine.services());
     std::string device;
     CodecUtils::base64UrlEncode(reinterpret_cast<const uint8_t*>("device-1"), 8, device);
     std::string body;
@@ -53,9 +53,9 @@ TEST(DeviceTokenProviderTest, RequestsThatNeverLeave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         engine.deviceId = c.deviceId;
-        DeviceTokenProvider provider(engine.parts());
+        DeviceTokenProvider provider(engine.services());
         TestLogCapture log;
         std::string refreshToken;
         EXPECT_EQ(provider.requestToken(refreshToken, c.isRefresh), "");
@@ -67,9 +67,9 @@ TEST(DeviceTokenProviderTest, RequestsThatNeverLeave) {
 }
 
 TEST(DeviceTokenProviderTest, UnconfiguredSignIsLogged) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     TestLogCapture log;
-    DeviceTokenProvider provider(engine.parts());
+    DeviceTokenProvider provider(engine.services());
     EXPECT_TRUE(log.contains("DeviceTokenProvider:KEY_DEVICE_TOKEN_SIGN is not set\n"));
     std::string body;
     ASSERT_TRUE(provider.buildRequestParams("", false, body));

@@ -1,13 +1,14 @@
 // What the network layer's objects take from their engine, declared once: the engine fills one
 // `EngineServices` for each object it makes (HTTP-DNS, cloud control, transport encryption, authentication
-// providers) and the object keeps a copy; transport encryption also takes `LiteCryptHooks`. The long
-// connection reaches the engine through `WsClientEngine` (WsClientEngine.h), which hands out both.
+// providers) and the object keeps a copy. The long connection reaches the rest of the engine through
+// `WsClientEngine` (WsClientEngine.h), which hands out this value for each attempt.
 //
-// The engine's makers are below; tests fill their own (TestEngineParts.h, TestAuthEngine.h).
+// The engine's maker is below; tests fill theirs from FakeEngineServices.h.
 //
 // Thread safety: the functions are called from every thread that uses an object (long connection, worker,
 // host threads), so they must be safe from any thread. `getCapability` must not be called with the engine's
-// capability mutex held: a provider looks capabilities up in its constructor.
+// capability mutex held: a provider looks capabilities up in its constructor. `getAuthorization` may fetch a
+// token from the token service and so blocks for as long as that request.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,12 @@ struct EngineServices {
     std::shared_ptr<const DeploymentSettings> settings;
     // Carried by every request made for the engine (Http::setCancel); null: never cancelled.
     std::shared_ptr<HttpCancel> httpCancel;
+    // Transport encryption: the Authorization header value the engine would send right now
+    // (Engine::getAuthorization); empty: none.
+    std::function<std::string()> getAuthorization;
+    // Transport encryption: queues the worker's public-key job for the key service at this URL (the worker
+    // keeps at most one); empty: nothing is queued.
+    std::function<void(const std::string& keyServiceUrl)> addRefreshRsaKeyJob;
 
     template <typename T>
     std::shared_ptr<T> capability() const {
@@ -57,16 +64,7 @@ struct EngineServices {
     int64_t nowSeconds() const { return nowMillis() / 1000; }
 };
 
-// What transport encryption takes from its engine besides the services.
-struct LiteCryptHooks {
-    // The Authorization header value the engine would send right now (Engine::getAuthorization).
-    std::function<std::string()> getAuthorization;
-    // Queues the worker's public-key job for the key service at this URL; the worker keeps at most one.
-    std::function<void(const std::string& keyServiceUrl)> addRefreshRsaKeyJob;
-};
-
-// Over an engine, which must outlive what they are given to.
+// Over an engine, which must outlive what it is given to.
 EngineServices makeEngineServices(EngineImpl& engine);
-LiteCryptHooks makeLiteCryptHooks(EngineImpl& engine);
 
 }  // namespace yelm

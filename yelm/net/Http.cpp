@@ -203,20 +203,11 @@ bool Http::start() {
     info.uid = -1;
     info.timeout_secs = kConnectionPhaseTimeoutSeconds;
     info.pt_serv_buf_size = kServiceBufferBytes;
-    TrustStore::ClientSetup tls(kTag);
-    if (secure && !tls.prepare(info)) {
+    lws_context* context = LwsSupport::createClientContext(info, secure, kTag);
+    if (context == nullptr) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "start: lws_create_context failed\n");
         return false;
     }
-
-    TrustStore::ContextCreation creation(info);
-    lws_context* context = LwsGuard::createContext(info);
-    if (context == nullptr || (secure && !tls.install(context))) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "start: lws_create_context failed\n");
-        LwsGuard::destroyContext(context);
-        return false;
-    }
-    creation.done();
     if (mCancel && !mCancel->attach(context)) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "start: cancelled\n");
         LwsGuard::destroyContext(context);

@@ -4,14 +4,14 @@
 
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/TestLogCapture.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/NetTestCloud.h"
-#include "yelm/net/TestEngineParts.h"
 
 namespace yelm {
 namespace {
 
 using orvane::testcloud::TestCloud;
-using testing::TestEngine;
+using testing::FakeEngineServices;
 
 constexpr std::chrono::seconds kEventWait{10};
 constexpr const char kPath[] = "/speech/v1.0/longaccess";
@@ -21,7 +21,7 @@ class HttpDnsTest : public ::testing::Test {
     // The record of `host` on the fake network (Wi-Fi, no name).
     std::string recordKey(const std::string& host, const char* network = "WIFI",
                           const char* name = "unknown") {
-        return TestEngine::prefixed(host + "-" + network + "-" + name);
+        return engine.key(1, host + "-" + network + "-" + name);
     }
     std::string record(const std::string& host) {
         auto it = engine.storage->values.find(recordKey(host));
@@ -32,7 +32,7 @@ class HttpDnsTest : public ::testing::Test {
             R"({"dns":)" + dnsJson + R"(,"expire_at":)" + std::to_string(expireAt) + "}";
     }
 
-    TestEngine engine;
+    FakeEngineServices engine;
 };
 
 TEST_F(HttpDnsTest, LookUpStoresTheAnswerAndTheNextUrlUsesItWithThePortKept) {
@@ -48,15 +48,15 @@ TEST_F(HttpDnsTest, LookUpStoresTheAnswerAndTheNextUrlUsesItWithThePortKept) {
 
     // Nothing cached: the URL stays and a look-up is queued.
     std::string out;
-    HttpDns first(engine.parts(), url);
+    HttpDns first(engine.services(), url);
     EXPECT_FALSE(first.getUrl(out));
     EXPECT_EQ(out, url);
-    EXPECT_EQ(engine.queuedJobs(), std::vector<std::string>{url});
+    EXPECT_EQ(engine.queuedHttpDnsJobs(), std::vector<std::string>{url});
 
     // The worker's look-up asks the resolver over TLS and stores the list with its lifetime.
     int64_t since = cloud->lastSeq();
     std::string ip;
-    HttpDns job(engine.parts(), url);
+    HttpDns job(engine.services(), url);
     ASSERT_TRUE(job.getOnlineIp(ip));
     EXPECT_EQ(ip, "127.0.0.2");
     Json::Value match;
@@ -65,16 +65,17 @@ TEST_F(HttpDnsTest, LookUpStoresTheAnswerAndTheNextUrlUsesItWithThePortKept) {
     Json::Value event = cloud->waitFor(match, since, kEventWait);
     ASSERT_FALSE(event.isNull());
     EXPECT_TRUE(event["tls"].asBool());
-    EXPECT_EQ(event["query"].asString(), "protocol=ws&list=" + host + "&did=" + TestEngine::kDeviceId);
+    EXPECT_EQ(event["query"].asString(),
+              "protocol=ws&list=" + host + "&did=" + FakeEngineServices::kDeviceId);
     const int64_t now = engine.nowMillis / 1000;
     EXPECT_EQ(record(host),
               R"({"dns":["127.0.0.2","127.0.0.1"],"expire_at":)" + std::to_string(now + 3600) + "}");
 
     // The next attempt goes to the first address, on the URL's own port.
-    HttpDns next(engine.parts(), url);
+    HttpDns next(engine.services(), url);
     EXPECT_TRUE(next.getUrl(out));
     EXPECT_EQ(out, "ws://127.0.0.2:" + std::to_string(cloud->accessPort()) + kPath);
-    EXPECT_EQ(engine.queuedJobs().size(), 1u);
+    EXPECT_EQ(engine.queuedHttpDnsJobs().size(), 1u);
 }
 
 TEST_F(HttpDnsTest, RewrittenUrlKeepsAnExplicitPortAndBracketsIpv6) {
@@ -93,7 +94,7 @@ TEST_F(HttpDnsTest, RewrittenUrlKeepsAnExplicitPortAndBracketsIpv6) {
     for (const Case& c : cases) {
         putRecord("h.example", "[\"" + c.address + "\"]", engine.nowMillis / 1000 + 10);
         std::string out;
-        HttpDns dns(engine.parts(), c.url);
+        HttpDns dns(engine.services(), c.url);
         EXPECT_TRUE(dns.getUrl(out)) << c.url;
         EXPECT_EQ(out, c.expected);
     }
@@ -107,16 +108,16 @@ TEST_F(HttpDnsTest, RecordIsValidThroughItsLastSecondAndRemovedAfter) {
 
     engine.setNowSeconds(expireAt);
     std::string out;
-    HttpDns atExpiry(engine.parts(), url);
+    HttpDns atExpiry(engine.services(), url);
     EXPECT_TRUE(atExpiry.getUrl(out));
     EXPECT_EQ(out, std::string("ws://10.0.0.1") + kPath);
 
     engine.setNowSeconds(expireAt + 1);
-    HttpDns after(engine.parts(), url);
+    HttpDns after(engine.services(), url);
     EXPECT_FALSE(after.getUrl(out));
     EXPECT_EQ(out, url);
     EXPECT_EQ(record("h.example"), "");  // removed on read ...
-    EXPECT_EQ(engine.queuedJobs(),
+    EXPECT_EQ(engine.queuedHttpDnsJobs(),
               std::vector<std::string>{url});  // ... and a look-up queued by the same call
     EXPECT_TRUE(log.contains("getLocalIp: http dns cache expired, now:1900000001, expire at:1900000000"))
         << log.all();
@@ -143,12 +144,12 @@ TEST_F(HttpDnsTest, OffForWssPreview4testAndWhenDisabled) {
         engine.config->setInt(YelmConfig::Yelm::ENV, c.env);
         engine.config->setBool(YelmConfig::Connection::ENABLE_HTTP_DNS, c.enabled);
         std::string out;
-        HttpDns dns(engine.parts(), c.url);
+        HttpDns dns(engine.services(), c.url);
         EXPECT_TRUE(dns.getUrl(out));
         EXPECT_EQ(out, c.url);
         EXPECT_TRUE(log.contains(c.logged)) << log.all();
     }
-    EXPECT_TRUE(engine.queuedJobs().empty());
+    EXPECT_TRUE(engine.queuedHttpDnsJobs().empty());
 }
 
 TEST_F(HttpDnsTest, ResolverFailuresLeaveTheCacheAlone) {
@@ -185,7 +186,7 @@ TEST_F(HttpDnsTest, ResolverFailuresLeaveTheCacheAlone) {
         ASSERT_TRUE(cloud->queueHttp("/gslb/", c.answer));
         testing::TestLogCapture log;
         std::string ip = "untouched";
-        HttpDns dns(engine.parts(), std::string("ws://h.example") + kPath);
+        HttpDns dns(engine.services(), std::string("ws://h.example") + kPath);
         EXPECT_FALSE(dns.getOnlineIp(ip));
         EXPECT_EQ(ip, "untouched");
         EXPECT_TRUE(log.contains(c.logged)) << log.all();
@@ -199,7 +200,7 @@ TEST_F(HttpDnsTest, DiscardRemovesTheUsedAddressAndKeepsTheExpiry) {
     putRecord("h.example", R"(["10.0.0.1","10.0.0.2","10.0.0.1"])", expireAt);
 
     std::string out;
-    HttpDns dns(engine.parts(), url);
+    HttpDns dns(engine.services(), url);
     ASSERT_TRUE(dns.getUrl(out));
     dns.discardDns();
     EXPECT_EQ(record("h.example"),
@@ -213,32 +214,32 @@ TEST_F(HttpDnsTest, DiscardRemovesTheUsedAddressAndKeepsTheExpiry) {
               R"({"dns":["10.0.0.2","10.0.0.1"],"expire_at":)" + std::to_string(expireAt) + "}");
 
     // An address no longer in the list: the record is written back unchanged.
-    HttpDns other(engine.parts(), url);
+    HttpDns other(engine.services(), url);
     ASSERT_TRUE(other.getUrl(out));
     putRecord("h.example", R"(["10.0.0.3"])", expireAt);
     other.discardDns();
     EXPECT_EQ(record("h.example"), R"({"dns":["10.0.0.3"],"expire_at":)" + std::to_string(expireAt) + "}");
 
     // The last address gone: the next attempt queues a look-up.
-    HttpDns last(engine.parts(), url);
+    HttpDns last(engine.services(), url);
     ASSERT_TRUE(last.getUrl(out));
     last.discardDns();
     EXPECT_EQ(record("h.example"), R"({"dns":[],"expire_at":)" + std::to_string(expireAt) + "}");
-    HttpDns next(engine.parts(), url);
+    HttpDns next(engine.services(), url);
     EXPECT_FALSE(next.getUrl(out));
-    EXPECT_EQ(engine.queuedJobs().size(), 1u);
+    EXPECT_EQ(engine.queuedHttpDnsJobs().size(), 1u);
 }
 
 TEST_F(HttpDnsTest, DiscardWithoutRecordWritesOneTheNextReadRemoves) {
     const std::string url = std::string("ws://h.example") + kPath;
     putRecord("h.example", R"(["10.0.0.1"])", engine.nowMillis / 1000 + 100);
     std::string out;
-    HttpDns dns(engine.parts(), url);
+    HttpDns dns(engine.services(), url);
     ASSERT_TRUE(dns.getUrl(out));
     engine.storage->values.clear();  // cloud control cleared the cache meanwhile
     dns.discardDns();
     EXPECT_EQ(record("h.example"), R"({"dns":null,"expire_at":0})");
-    HttpDns next(engine.parts(), url);
+    HttpDns next(engine.services(), url);
     EXPECT_FALSE(next.getUrl(out));
     EXPECT_EQ(record("h.example"), "");
 }
@@ -265,13 +266,14 @@ TEST_F(HttpDnsTest, EachNetworkHasItsOwnRecord) {
     for (const Case& c : cases) {
         engine.connection->setNetwork(c.type, c.name);
         std::string out;
-        HttpDns dns(engine.parts(c.registered), url);
+        engine.registered->connection = c.registered;
+        HttpDns dns(engine.services(), url);
         EXPECT_EQ(dns.getUrl(out), c.expected != nullptr) << c.type << c.name;
         if (c.expected != nullptr) {
             EXPECT_EQ(out, std::string("ws://") + c.expected + kPath);
         }
     }
-    HttpDns dns(engine.parts(), url);
+    HttpDns dns(engine.services(), url);
     EXPECT_EQ(dns.getCacheKey("x"), "x--unknown");  // a type without a name
     engine.connection->setNetwork(3, "");
     EXPECT_EQ(dns.getCacheKey("x"), "x-HOTSPOT-unknown");
@@ -288,7 +290,7 @@ TEST_F(HttpDnsTest, BrokenRecordsCountAsNothingCached) {
           std::string(1000 + 2, '[')}) {
         engine.storage->values[recordKey("h.example")] = text;
         std::string out;
-        HttpDns dns(engine.parts(), url);
+        HttpDns dns(engine.services(), url);
         EXPECT_FALSE(dns.getUrl(out)) << text;
         EXPECT_EQ(out, url);
         dns.discardDns();  // nothing was used: nothing to discard

@@ -114,9 +114,8 @@ std::string LiteCryptInterceptor::keyServiceUrl(const YelmConfig* config) {
 }
 
 // The key length only matters to the key service, whose job asks for 2048 bits itself.
-LiteCryptInterceptor::LiteCryptInterceptor(EngineServices engine, LiteCryptHooks hooks, int /*keyLength*/)
+LiteCryptInterceptor::LiteCryptInterceptor(EngineServices engine, int /*keyLength*/)
     : mEngine(std::move(engine)),
-      mHooks(std::move(hooks)),
       mConfig(mEngine.config ? mEngine.config : std::make_shared<YelmConfig>()),
       mDefaultRsaPubKey(defaultRsaPublicKey()),
       mDefaultRsaKeyId(defaultRsaKeyId()) {
@@ -151,8 +150,8 @@ bool LiteCryptInterceptor::setRequestHeader(std::map<std::string, std::string>& 
         Logger::log(Logger::INFO_LEVEL, kTag, "setRequestHeader: getRsaPubKey failed");
         mRsaKeyId = mDefaultRsaKeyId;
         mRsaPubKey = mDefaultRsaPubKey;
-        if (mHooks.addRefreshRsaKeyJob) {
-            mHooks.addRefreshRsaKeyJob(keyServiceUrl(mConfig.get()));
+        if (mEngine.addRefreshRsaKeyJob) {
+            mEngine.addRefreshRsaKeyJob(keyServiceUrl(mConfig.get()));
         }
     }
     Logger::log(Logger::DEBUG_LEVEL, kTag, "mRsaKeyId:%s\n", mRsaKeyId.c_str());
@@ -184,7 +183,7 @@ bool LiteCryptInterceptor::setRequestHeader(std::map<std::string, std::string>& 
     }
 
     mReady = true;
-    std::string authorization = mHooks.getAuthorization ? mHooks.getAuthorization() : std::string();
+    std::string authorization = mEngine.getAuthorization ? mEngine.getAuthorization() : std::string();
     std::string encoded;
     encodeText(authorization.data(), static_cast<int>(authorization.size()), encoded);
     headers[HEADER_AUTHORIZATION] = encoded;

@@ -62,9 +62,10 @@ class LiteCryptInterceptor : public HttpInterceptor {
     // The key service's URL for the configured environment ("yelm.env", 2 when unreadable).
     static std::string keyServiceUrl(const YelmConfig* config);
 
-    // `engine` gives the configuration, the storage capability, the identity that prefixes the records and
-    // the clock. `keyLength` is the RSA key size in bits that callers ask the key service for (2048).
-    LiteCryptInterceptor(EngineServices engine, LiteCryptHooks hooks, int keyLength);
+    // `engine` gives the configuration, the storage capability, the identity that prefixes the records, the
+    // clock, the Authorization header and the worker's public-key job. `keyLength` is the RSA key size in
+    // bits that callers ask the key service for (2048).
+    LiteCryptInterceptor(EngineServices engine, int keyLength);
 
     // Prepares the keys and fills in the request headers (replacing entries of the same name): Date,
     // Content-Type, either the key and CRC headers or the token header, and the encrypted Authorization.
@@ -103,7 +104,6 @@ class LiteCryptInterceptor : public HttpInterceptor {
     bool storeToken(const std::string& token, int64_t expireAt);
 
     EngineServices mEngine;
-    LiteCryptHooks mHooks;
     std::shared_ptr<StorageManager> mStorageCapability;
     std::shared_ptr<YelmConfig> mConfig;
     std::string mDate;

@@ -18,12 +18,12 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/base/TimeUtils.h"
 #include "yelm/core/DeploymentSettings.h"
-#include "yelm/core/FakeStorageCapability.h"
 #include "yelm/core/TestKeys.h"
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/CodecUtils.h"
 #include "yelm/net/EndPointHosts.h"
-#include "yelm/net/LwsTestLogLevel.h"
+#include "yelm/net/FakeEngineServices.h"
+#include "yelm/net/NetTestCloud.h"
 #include "yelm/net/RecordingWebSocketListener.h"
 #include "yelm/net/SecurityUtils.h"
 #include "yelm/net/UrlUtils.h"
@@ -35,8 +35,6 @@ namespace {
 using Headers = std::map<std::string, std::string>;
 using std::chrono::seconds;
 
-constexpr const char kClientId[] = "client-1";
-constexpr const char kDeviceId[] = "device-1";
 constexpr const char kAuthorization[] = "DO-TOKEN-V1 app_id:client-1,access_token:secret-access-token";
 constexpr const char kAesRecord[] = "client-1_device-1_DO-TOKEN-V1_aes_key_info";
 constexpr const char kRsaRecord[] = "client-1_device-1_DO-TOKEN-V1_rsa_key_info";
@@ -111,32 +109,17 @@ class LiteCryptInterceptorTest : public ::testing::Test {
 
     void SetUp() override {
         DeploymentSettings::install(sSettings);
-        mConfig->setString(YelmConfig::Auth::CLIENT_ID, kClientId);
+        mEngine.nowMillis = kNowMs;
+        mEngine.authorization = kAuthorization;
     }
 
-    EngineServices parts(bool withStorage = true) {
-        EngineServices engine;
-        engine.config = mConfig;
-        std::shared_ptr<testing::FakeStorageCapability> storage = mStorage;
-        if (withStorage) {
-            engine.getCapability = [storage](const std::string& name) -> std::shared_ptr<Capability> {
-                return name == StorageCapability::NAME ? storage : nullptr;
-            };
-        }
-        engine.authType = 1;
-        engine.deviceId = kDeviceId;
-        engine.clockMillis = [this] { return mNowMs.load(); };
-        return engine;
-    }
     std::unique_ptr<LiteCryptInterceptor> make(bool withStorage = true) {
-        LiteCryptHooks hooks;
-        hooks.getAuthorization = [] { return std::string(kAuthorization); };
-        hooks.addRefreshRsaKeyJob = [this](const std::string& url) { mKeyJobs.push_back(url); };
-        return std::make_unique<LiteCryptInterceptor>(parts(withStorage), hooks, 2048);
+        mEngine.registered->storage = withStorage;
+        return std::make_unique<LiteCryptInterceptor>(mEngine.services(), 2048);
     }
 
-    std::string& record(const char* name) { return mStorage->values[name]; }
-    bool hasRecord(const char* name) const { return mStorage->values.count(name) > 0; }
+    std::string& record(const char* name) { return mEngine.storage->values[name]; }
+    bool hasRecord(const char* name) const { return mEngine.storage->values.count(name) > 0; }
     Json::Value aesRecord() { return parsed(record(kAesRecord)); }
     std::vector<uint8_t> storedKey() { return unb64url(aesRecord()["aes_key"].asString()); }
     void storeAes(const std::vector<uint8_t>& key, const std::string& token, int64_t expireAt) {
@@ -171,11 +154,7 @@ class LiteCryptInterceptorTest : public ::testing::Test {
     static testing::TestRsaKey* sServiceKey;
     static std::shared_ptr<const DeploymentSettings> sSettings;
 
-    std::shared_ptr<YelmConfig> mConfig = std::make_shared<YelmConfig>();
-    std::shared_ptr<testing::FakeStorageCapability> mStorage =
-        std::make_shared<testing::FakeStorageCapability>();
-    std::atomic<int64_t> mNowMs{kNowMs};
-    std::vector<std::string> mKeyJobs;
+    testing::FakeEngineServices mEngine;
 };
 testing::TestRsaKey* LiteCryptInterceptorTest::sDefaultKey = nullptr;
 testing::TestRsaKey* LiteCryptInterceptorTest::sServiceKey = nullptr;
@@ -212,8 +191,8 @@ TEST_F(LiteCryptInterceptorTest, FirstRequestMakesAKeyAndWrapsItUnderTheDefaultK
     EXPECT_EQ(decryptUnderDate(key, headers["Date"], unb64url(headers["Authorization"])), kAuthorization);
 
     // No stored public key: the key service is asked, for the production environment by default.
-    ASSERT_EQ(mKeyJobs.size(), 1u);
-    EXPECT_EQ(mKeyJobs[0], EndPointUrls::active().rsaKeyProduction);
+    ASSERT_EQ(mEngine.queuedRsaKeyJobs().size(), 1u);
+    EXPECT_EQ(mEngine.queuedRsaKeyJobs()[0], EndPointUrls::active().rsaKeyProduction);
 }
 
 TEST_F(LiteCryptInterceptorTest, StoredKeyIsReusedAndATokenReplacesTheKeyHeaders) {
@@ -323,11 +302,11 @@ TEST_F(LiteCryptInterceptorTest, StoredPublicKeyIsUsedUntilItNearsItsExpiry) {
         {"no expiry", [&] { storeMember("expire_at", 0); }, false, "rsa key incorrect, ignore!"},
         {"key not a text", [&] { storeMember("public_key", 5); }, false, "rsa key incorrect, ignore!"},
         {"not json", [&] { record(kRsaRecord) = "{"; }, false, "no cache, refresh rsa key"},
-        {"none", [&] { mStorage->values.erase(kRsaRecord); }, false, "no cache, refresh rsa key"},
+        {"none", [&] { mEngine.storage->values.erase(kRsaRecord); }, false, "no cache, refresh rsa key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mKeyJobs.clear();
+        mEngine.clearQueuedJobs();
         c.store();
         testing::TestLogCapture log;
         Headers headers;
@@ -335,10 +314,10 @@ TEST_F(LiteCryptInterceptorTest, StoredPublicKeyIsUsedUntilItNearsItsExpiry) {
         std::vector<uint8_t> key = storedKey();
         if (c.serviceKeyUsed) {
             EXPECT_EQ(unwrap(*sServiceKey, headers["YELM-Encryption-Key"], kServiceKeyId), key);
-            EXPECT_TRUE(mKeyJobs.empty());
+            EXPECT_TRUE(mEngine.queuedRsaKeyJobs().empty());
         } else {
             EXPECT_EQ(unwrap(*sDefaultKey, headers["YELM-Encryption-Key"], kDefaultKeyId), key);
-            EXPECT_EQ(mKeyJobs.size(), 1u);
+            EXPECT_EQ(mEngine.queuedRsaKeyJobs().size(), 1u);
             EXPECT_TRUE(log.contains("setRequestHeader: getRsaPubKey failed")) << log.all();
         }
         EXPECT_TRUE(log.contains(c.logLine)) << log.all();
@@ -350,16 +329,16 @@ TEST_F(LiteCryptInterceptorTest, KeyServiceFollowsTheEnvironment) {
     const std::string staging = EndPointUrls::active().rsaKeyStaging;
     EXPECT_NE(production, staging);
     for (int env : {0, 1, 3}) {
-        mConfig->setInt(YelmConfig::Yelm::ENV, env);
-        EXPECT_EQ(LiteCryptInterceptor::keyServiceUrl(mConfig.get()), production) << env;
+        mEngine.config->setInt(YelmConfig::Yelm::ENV, env);
+        EXPECT_EQ(LiteCryptInterceptor::keyServiceUrl(mEngine.config.get()), production) << env;
     }
     for (int env : {2, 4, -1}) {
-        mConfig->setInt(YelmConfig::Yelm::ENV, env);
-        EXPECT_EQ(LiteCryptInterceptor::keyServiceUrl(mConfig.get()), staging) << env;
+        mEngine.config->setInt(YelmConfig::Yelm::ENV, env);
+        EXPECT_EQ(LiteCryptInterceptor::keyServiceUrl(mEngine.config.get()), staging) << env;
     }
     // Unreadable counts as staging.
-    mConfig->setString(YelmConfig::Yelm::ENV, "0");
-    EXPECT_EQ(LiteCryptInterceptor::keyServiceUrl(mConfig.get()), staging);
+    mEngine.config->setString(YelmConfig::Yelm::ENV, "0");
+    EXPECT_EQ(LiteCryptInterceptor::keyServiceUrl(mEngine.config.get()), staging);
     EXPECT_EQ(LiteCryptInterceptor::keyServiceUrl(nullptr), staging);
 }
 
@@ -393,7 +372,7 @@ TEST_F(LiteCryptInterceptorTest, WithoutStorageOrWhenTheKeyCannotBeStoredNothing
         interceptor->encodeText("abc", 3, out);
         EXPECT_EQ(out, "");
     }
-    mStorage->failSaves = true;
+    mEngine.storage->failSaves = true;
     Headers headers;
     EXPECT_FALSE(make()->setRequestHeader(headers));
 }
@@ -491,7 +470,7 @@ TEST_F(LiteCryptInterceptorTest, CookieTokens) {
         }
     }
     // Without a stored key the token is dropped.
-    mStorage->values.erase(kAesRecord);
+    mEngine.storage->values.erase(kAesRecord);
     make()->setCookie({{"set-cookie:", "YELM-Encryption-Token=tok; Max-Age=3600"}});
     EXPECT_FALSE(hasRecord(kAesRecord));
 }
@@ -519,7 +498,7 @@ TEST_F(LiteCryptInterceptorTest, ChallengeTokens) {
     ASSERT_TRUE(make()->setRequestHeader(headers));
     EXPECT_EQ(headers.count("YELM-Encryption-Token"), 0u);
 
-    mStorage->values.erase(kAesRecord);
+    mEngine.storage->values.erase(kAesRecord);
     make()->updateAesToken(token, expiresIn);
     EXPECT_FALSE(hasRecord(kAesRecord));
 }
@@ -594,44 +573,14 @@ TEST_F(LiteCryptInterceptorTest, KeysTokensAndAuthorizationNeverReachTheLog) {
 // Against the local test cloud: the cloud unwraps the key with its private key, decrypts the Authorization
 // header and every frame on its own, and logs what it read.
 
-class LiteCryptCloudTest : public ::testing::Test {
+class LiteCryptCloudTest : public testing::CloudSuite {
   protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        sCloud = orvane::testcloud::TestCloud::start({}, &error).release();
-        ASSERT_NE(sCloud, nullptr) << error;
-        DeploymentSettings::LoadOptions options;
-        options.allowTestEndpoints = true;
-        options.moduleUid = portable::effectiveUserId();
-        sSettings =
-            std::make_shared<DeploymentSettings>(DeploymentSettings::load(sCloud->workDir(), options));
-        testing::setTestLwsLogLevel();
-    }
-    static void TearDownTestSuite() {
-        delete sCloud;
-        sCloud = nullptr;
-        sSettings.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(sCloud, nullptr);
-        DeploymentSettings::install(sSettings);
-        ASSERT_TRUE(sCloud->reset(true));
-        mConfig->setString(YelmConfig::Auth::CLIENT_ID, kClientId);
-    }
+    LiteCryptCloudTest() : CloudSuite(true) { mEngine.authorization = kAuthorization; }
 
     std::unique_ptr<LiteCryptInterceptor> make() {
-        EngineServices engine;
-        engine.config = mConfig;
-        std::shared_ptr<testing::FakeStorageCapability> storage = mStorage;
-        engine.getCapability = [storage](const std::string& name) -> std::shared_ptr<Capability> {
-            return name == StorageCapability::NAME ? storage : nullptr;
-        };
-        engine.authType = 1;
-        engine.deviceId = kDeviceId;
-        LiteCryptHooks hooks;
-        hooks.getAuthorization = [] { return std::string(kAuthorization); };
-        hooks.addRefreshRsaKeyJob = [this](const std::string& url) { mKeyJobs.push_back(url); };
-        return std::make_unique<LiteCryptInterceptor>(engine, hooks, 2048);
+        EngineServices services = mEngine.services();
+        services.clockMillis = nullptr;  // the wall clock, which dates the stored service key
+        return std::make_unique<LiteCryptInterceptor>(services, 2048);
     }
 
     static std::string longAccessUrl() { return "ws://" + sCloud->accessHost() + "/speech/v1.0/longaccess"; }
@@ -656,21 +605,14 @@ class LiteCryptCloudTest : public ::testing::Test {
                 rsa["key_id"] = key["key_id"];
                 rsa["public_key"] = key["public_key"];
                 rsa["expire_at"] = static_cast<Json::Int64>(TimeUtils::currentTimeMillis() + 86400000);
-                mStorage->values[kRsaRecord] = jsonText(rsa);
+                mEngine.storage->values[kRsaRecord] = jsonText(rsa);
             }
         }
-        ASSERT_EQ(mStorage->values.count(kRsaRecord), 1u);
+        ASSERT_EQ(mEngine.storage->values.count(kRsaRecord), 1u);
     }
 
-    static orvane::testcloud::TestCloud* sCloud;
-    static std::shared_ptr<const DeploymentSettings> sSettings;
-    std::shared_ptr<YelmConfig> mConfig = std::make_shared<YelmConfig>();
-    std::shared_ptr<testing::FakeStorageCapability> mStorage =
-        std::make_shared<testing::FakeStorageCapability>();
-    std::vector<std::string> mKeyJobs;
+    testing::FakeEngineServices mEngine;
 };
-orvane::testcloud::TestCloud* LiteCryptCloudTest::sCloud = nullptr;
-std::shared_ptr<const DeploymentSettings> LiteCryptCloudTest::sSettings;
 
 using testing::RecordingWebSocketListener;
 using Kind = RecordingWebSocketListener::Kind;
@@ -695,7 +637,7 @@ TEST_F(LiteCryptCloudTest, CloudAcceptsTheHeadersAndFramesRoundTripEncryptedBoth
             EXPECT_EQ(upgrade["encryption"]["source"].asString(), "key") << upgrade;
             EXPECT_EQ(upgrade["encryption"]["key_id"].asString(), sCloud->defaultKeyId());
             EXPECT_TRUE(upgrade["encryption"]["crc_ok"].asBool());
-            EXPECT_EQ(mKeyJobs.size(), 1u);
+            EXPECT_EQ(mEngine.queuedRsaKeyJobs().size(), 1u);
         } else {
             // The token of the first connection stands in for the key.
             EXPECT_EQ(upgrade["encryption"]["source"].asString(), "token") << upgrade;
@@ -760,7 +702,7 @@ TEST_F(LiteCryptCloudTest, CloudAcceptsTheHeadersAndFramesRoundTripEncryptedBoth
         EXPECT_EQ(plain, (std::vector<uint8_t>{9, 8, 7}));
 
         // The record now carries the token and its lifetime for the next connection.
-        Json::Value stored = parsed(mStorage->values[kAesRecord]);
+        Json::Value stored = parsed(mEngine.storage->values[kAesRecord]);
         EXPECT_EQ(stored["aes_token"].asString(), payload["aes_token"].asString());
         EXPECT_NEAR(static_cast<double>(stored["aes_key_expire_at"].asInt64()),
                     static_cast<double>(TimeUtils::currentTimeMillis() / 1000 + 86400), 5.0);
@@ -788,12 +730,12 @@ TEST_F(LiteCryptCloudTest, StoredServiceKeyIsUsedAndRefusalSubCodesClearTheNamed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subCode);
-        if (mStorage->values.count(kRsaRecord) == 0) {
+        if (mEngine.storage->values.count(kRsaRecord) == 0) {
             storeServiceKey();
         }
         // An accepted attempt first: the stored service key wraps the key, no key job.
-        mKeyJobs.clear();
-        mStorage->values.erase(kAesRecord);
+        mEngine.clearQueuedJobs();
+        mEngine.storage->values.erase(kAesRecord);
         int64_t since = sCloud->lastSeq();
         {
             Headers headers;
@@ -804,9 +746,9 @@ TEST_F(LiteCryptCloudTest, StoredServiceKeyIsUsedAndRefusalSubCodesClearTheNamed
             ASSERT_TRUE(listener.waitFor(Kind::Connected));
             Json::Value upgrade = waitEvent(match("upgrade"), since);
             EXPECT_EQ(upgrade["encryption"]["key_id"].asString(), sCloud->serviceKeyId()) << upgrade;
-            EXPECT_TRUE(mKeyJobs.empty());
+            EXPECT_TRUE(mEngine.queuedRsaKeyJobs().empty());
         }
-        ASSERT_EQ(mStorage->values.count(kAesRecord), 1u);
+        ASSERT_EQ(mEngine.storage->values.count(kAesRecord), 1u);
 
         // Then a refusal whose WWW-Authenticate names a sub-code.
         ASSERT_TRUE(sCloud->queueUpgrade(orvane::testcloud::TestCloud::refusal(401, c.subCode), 1, "ws"));
@@ -824,8 +766,8 @@ TEST_F(LiteCryptCloudTest, StoredServiceKeyIsUsedAndRefusalSubCodesClearTheNamed
         std::string body;
         UrlUtils::decode(failed.headers["www-authenticate:"], body);
         interceptor->handleError(body);
-        EXPECT_EQ(mStorage->values.count(kAesRecord) == 1, c.aesKept);
-        EXPECT_EQ(mStorage->values.count(kRsaRecord) == 1, c.rsaKept);
+        EXPECT_EQ(mEngine.storage->values.count(kAesRecord) == 1, c.aesKept);
+        EXPECT_EQ(mEngine.storage->values.count(kRsaRecord) == 1, c.rsaKept);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "yelm/core/Redaction.h"
+#include "yelm/net/LwsGuard.h"
+#include "yelm/net/TrustStore.h"
 
 namespace yelm {
 
@@ -18,6 +20,35 @@ LwsServiceTick::~LwsServiceTick() {
 void LwsServiceTick::fired(lws_sorted_usec_list_t* sul) {
     LwsServiceTick* tick = reinterpret_cast<LwsServiceTick*>(sul);
     lws_sul_schedule(tick->mContext, 0, &tick->mSul, fired, tick->mSliceUs);
+}
+
+lws_context_creation_info LwsSupport::webSocketContextInfo(const lws_protocols* protocols,
+                                                           int phaseTimeoutSeconds) {
+    lws_context_creation_info info;
+    std::memset(&info, 0, sizeof info);
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = protocols;
+    // A secure URL trusts the engine's roots only. TLS is set up by the trust store for a secure URL alone; a
+    // plain context gets none (4.1 never frees one it makes itself).
+    info.options = LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
+    info.timeout_secs = static_cast<unsigned int>(phaseTimeoutSeconds);
+    info.connect_timeout_secs = static_cast<unsigned int>(phaseTimeoutSeconds);
+    return info;
+}
+
+lws_context* LwsSupport::createClientContext(lws_context_creation_info& info, bool secure, const char* tag) {
+    TrustStore::ClientSetup tls(tag);
+    if (secure && !tls.prepare(info)) {
+        return nullptr;
+    }
+    TrustStore::ContextCreation creation(info);
+    lws_context* context = LwsGuard::createContext(info);
+    creation.done();
+    if (context && secure && !tls.install(context)) {
+        LwsGuard::destroyContext(context);
+        context = nullptr;
+    }
+    return context;
 }
 
 bool LwsSupport::isHeaderLineSafe(const std::string& text) {

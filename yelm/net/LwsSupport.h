@@ -1,9 +1,10 @@
 // The engine's one layer over libwebsockets 4.1, shared by the long connection (WsClient), the probe
-// WebSocket and the HTTP client: the tick that stands in for the service time-out the library ignores, the
-// copies of response headers, and the writing of handshake headers under one line rule.
+// WebSocket and the HTTP client: the making of a client context, the protocol callback of a WebSocket client,
+// the tick that stands in for the service time-out the library ignores, the copies of response headers, and
+// the writing of handshake headers under one line rule.
 //
-// Thread safety: everything here runs on the service thread of the context it is given; the header checks
-// are stateless and safe from any thread.
+// Thread safety: everything here runs on the service thread of the context it makes or is given; the
+// creation settings and the header checks are stateless and safe from any thread.
 #pragma once
 
 #include <libwebsockets.h>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <string>
+
+#include "yelm/net/TrustStore.h"
 
 namespace yelm {
 
@@ -33,10 +36,46 @@ class LwsServiceTick {
     lws_usec_t mSliceUs;
 };
 
+// The protocol callback of a WebSocket client class whose connections carry their client object as user
+// data. The listed reasons reach the client's `onCallback(wsi, reason, in, len)`; the library's others carry
+// no connection of ours (user is null, or a TLS context) and are answered 0. A listed reason that ends the
+// TLS handshake first releases the client's hold on it (`mTlsHandshake`, TrustStore::Handshake), so the hold
+// ends at the first such reason the client is given. A client makes its protocol with
+//
+//   {"name", LwsClientCallback::route<Client, LWS_CALLBACK_CLIENT_ESTABLISHED, ...>, 0, 0, 0, nullptr, 0}
+//
+// and declares `friend class LwsClientCallback;`.
+class LwsClientCallback {
+  public:
+    template <class Client, lws_callback_reasons... Reasons>
+    static int route(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+        static_assert(sizeof...(Reasons) > 0, "a client lists the reasons it handles");
+        if (((reason != Reasons) && ...) || user == nullptr) {
+            return 0;
+        }
+        Client* client = static_cast<Client*>(user);
+        if (client->mTlsHandshake && TrustStore::Handshake::endsHandshake(reason)) {
+            client->mTlsHandshake.reset();
+        }
+        return client->onCallback(wsi, static_cast<int>(reason), in, len);
+    }
+};
+
 class LwsSupport {
   public:
     // Sees each handshake header as it is written: its name and the value as it may be logged.
     using HeaderLogger = std::function<void(const std::string& name, const std::string& loggedValue)>;
+
+    // What a WebSocket client's context is made from: no listening port, the client's protocols, each
+    // connection phase (TCP, TLS, upgrade) limited to `phaseTimeoutSeconds`, and the system's certificate
+    // store never consulted.
+    static lws_context_creation_info webSocketContextInfo(const lws_protocols* protocols,
+                                                          int phaseTimeoutSeconds);
+
+    // A client context made from `info`, or null (nothing left to destroy). A secure client's context trusts
+    // the engine's roots only (TrustStore::ClientSetup, whose log lines carry `tag`); the creation keeps to
+    // the process's rule for contexts with TLS (TrustStore::ContextCreation), released again on return.
+    static lws_context* createClientContext(lws_context_creation_info& info, bool secure, const char* tag);
 
     // A text fit for one header line: no CR, LF or NUL, which would end the line or the request early and
     // let outside text write headers of its own.

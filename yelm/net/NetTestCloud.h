@@ -1,6 +1,7 @@
 // Test only: one local test cloud (tools/testcloud) for the whole test binary, started on first use, with its
 // orvane-push.json installed as the process's deployment settings, so that the endpoint URLs point at it and
 // its CA is trusted. Only a build with ORVANE_TEST_ENDPOINTS honours those settings: tests skip elsewhere.
+// A suite that wants a cloud of its own derives from CloudSuite instead.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -73,6 +74,42 @@ class NetTestCloud {
         std::unique_ptr<orvane::testcloud::TestCloud> cloud;
         std::string error;
     };
+};
+
+// A suite with a test cloud of its own, started before the suite's first test and stopped after its last.
+// Each test starts with the cloud's orvane-push.json installed as the process's settings (a test may have
+// installed others) and the cloud reset (with `resetTokens`, the tokens it issued too).
+class CloudSuite : public ::testing::Test {
+  protected:
+    explicit CloudSuite(bool resetTokens = false) : mResetTokens(resetTokens) {}
+
+    static void SetUpTestSuite() {
+        std::string error;
+        sCloud = orvane::testcloud::TestCloud::start({}, &error).release();
+        ASSERT_NE(sCloud, nullptr) << error;
+        DeploymentSettings::LoadOptions options;
+        options.allowTestEndpoints = true;
+        options.moduleUid = portable::effectiveUserId();
+        sSettings =
+            std::make_shared<DeploymentSettings>(DeploymentSettings::load(sCloud->workDir(), options));
+        testing::setTestLwsLogLevel();
+    }
+    static void TearDownTestSuite() {
+        delete sCloud;
+        sCloud = nullptr;
+        sSettings.reset();
+    }
+    void SetUp() override {
+        ASSERT_NE(sCloud, nullptr);
+        DeploymentSettings::install(sSettings);
+        ASSERT_TRUE(sCloud->reset(mResetTokens));
+    }
+
+    inline static orvane::testcloud::TestCloud* sCloud = nullptr;
+    inline static std::shared_ptr<const DeploymentSettings> sSettings;
+
+  private:
+    const bool mResetTokens;
 };
 
 // Starts (or finds) the cloud, or skips the test where it cannot serve.

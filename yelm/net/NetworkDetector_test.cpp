@@ -15,7 +15,7 @@
 #include "yelm/core/DeploymentSettings.h"
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/CodecUtils.h"
-#include "yelm/net/LwsTestLogLevel.h"
+#include "yelm/net/NetTestCloud.h"
 
 namespace yelm {
 namespace {
@@ -56,30 +56,8 @@ TEST(NetworkDetectorAckTest, MembersInOrderCompactWithJsonValues) {
     EXPECT_EQ(parsed["id"].asInt64(), -1);
 }
 
-class NetworkDetectorTest : public ::testing::Test {
+class NetworkDetectorTest : public testing::CloudSuite {
   protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        sCloud = TestCloud::start({}, &error).release();
-        ASSERT_NE(sCloud, nullptr) << error;
-        DeploymentSettings::LoadOptions options;
-        options.allowTestEndpoints = true;
-        options.moduleUid = portable::effectiveUserId();
-        sSettings =
-            std::make_shared<DeploymentSettings>(DeploymentSettings::load(sCloud->workDir(), options));
-        testing::setTestLwsLogLevel();
-    }
-    static void TearDownTestSuite() {
-        delete sCloud;
-        sCloud = nullptr;
-        sSettings.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(sCloud, nullptr);
-        DeploymentSettings::install(sSettings);
-        ASSERT_TRUE(sCloud->reset());
-    }
-
     static std::string url(const std::string& mode) {
         return mode == "wss" ? "wss://" + sCloud->speechHost() + kProbePath
                              : "ws://" + sCloud->accessHost() + kProbePath;
@@ -90,12 +68,7 @@ class NetworkDetectorTest : public ::testing::Test {
         match["mode"] = mode;
         return sCloud->waitFor(match, since, seconds(10));
     }
-
-    static TestCloud* sCloud;
-    static std::shared_ptr<const DeploymentSettings> sSettings;
 };
-TestCloud* NetworkDetectorTest::sCloud = nullptr;
-std::shared_ptr<const DeploymentSettings> NetworkDetectorTest::sSettings;
 
 TEST_F(NetworkDetectorTest, ProbeSucceedsOverWsAndWss) {
     for (const std::string mode : {"wss", "ws"}) {

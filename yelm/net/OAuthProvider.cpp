@@ -141,15 +141,9 @@ std::string OAuthProvider::requestToken(std::string& refreshToken, bool isRefres
     Logger::log(Logger::DEBUG_LEVEL, kTag, "requestToken: url: %s\n", Redaction::url(url).c_str());
 
     const TokenResponse response = sendTokenRequest(url, Http::METHOD_GET, nullptr);
-    if (!response.ok) {
-        reportFailedRequest(kTag, response, YelmErrorMessage::OAUTH_CONNECT_FAILED);
-        return std::string();
-    }
     Json::Value answer;
-    std::string error;
-    if (!TextUtils::parseJson(response.text, answer, &error)) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "requestToken: parse json fail, %s\n",
-                    ("<" + std::to_string(response.text.size()) + " bytes> " + error).c_str());
+    if (!parsedAnswer(kTag, response, YelmErrorMessage::OAUTH_CONNECT_FAILED,
+                      "requestToken: parse json fail, ", answer)) {
         return std::string();
     }
     const std::string accessToken = stringMember(answer, "access_token");

@@ -5,12 +5,12 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/StorageKeys.h"
 #include "yelm/net/CodecUtils.h"
-#include "yelm/net/TestAuthEngine.h"
+#include "yelm/net/FakeEngineServices.h"
 
 namespace yelm {
 namespace {
 
-using testing::TestAuthEngine;
+using testing::FakeEngineServices;
 using testing::TestLogCapture;
 
 std::string decodedScope(const std::string& scopeData) {
@@ -34,18 +34,18 @@ struct OAuthHostManaged : ::testing::Test {
         engine.config->setBool(YelmConfig::Auth::REQ_TOKEN_BY_SDK, false);
         engine.auth->token = "at-secret-1";
     }
-    TestAuthEngine engine;
+    FakeEngineServices engine;
 };
 
 TEST_F(OAuthHostManaged, HeaderFormsOfBothTypes) {
     engine.zuboDid = "zubo-9";
     engine.config->setBool(YelmConfig::Auth::Oauth::ENABLE_UPLOAD_ZUBO_DID, true);
     TestLogCapture log;
-    OAuthProvider device(engine.parts(), 1);
+    OAuthProvider device(engine.services(), 1);
     EXPECT_EQ(device.getAuthHeader(false, false),
               "DO-TOKEN-V1 app_id:client-1,scope_data:" + b64url(R"({"d":"device-1","md":"zubo-9"})") +
                   ",access_token:at-secret-1");
-    OAuthProvider developer(engine.parts(), 4);
+    OAuthProvider developer(engine.services(), 4);
     EXPECT_EQ(developer.getAuthHeader(false, false),
               "AO-TOKEN-V1 dev_app_id:client-1,access_token:at-secret-1");
     // The client id is read again for every header.
@@ -60,7 +60,7 @@ TEST_F(OAuthHostManaged, HeaderFormsOfBothTypes) {
 
 TEST_F(OAuthHostManaged, NoTokenNoHeader) {
     engine.auth->token = "";
-    OAuthProvider provider(engine.parts(), 1);
+    OAuthProvider provider(engine.services(), 1);
     TestLogCapture log;
     EXPECT_EQ(provider.getAuthHeader(false, false), "");
     EXPECT_TRUE(log.contains("getAuthHeader:get token fail\n"));
@@ -82,11 +82,11 @@ TEST(OAuthProviderTest, ScopeData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         engine.deviceId = c.deviceId;
         engine.zuboDid = c.zuboDid;
         engine.config->setBool(YelmConfig::Auth::Oauth::ENABLE_UPLOAD_ZUBO_DID, c.upload);
-        OAuthProvider provider(engine.parts(), 1);
+        OAuthProvider provider(engine.services(), 1);
         const std::string scope = provider.getScopeData();
         EXPECT_EQ(scope.find('='), std::string::npos);
         EXPECT_EQ(decodedScope(scope), c.json);
@@ -94,10 +94,10 @@ TEST(OAuthProviderTest, ScopeData) {
 }
 
 TEST(OAuthProviderTest, TokenKeyPrefixFollowsTheUploadedIoTId) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     engine.zuboDid = "zubo-9";
     engine.config->setBool(YelmConfig::Auth::Oauth::ENABLE_UPLOAD_ZUBO_DID, true);
-    OAuthProvider provider(engine.parts(), 1);
+    OAuthProvider provider(engine.services(), 1);
     const std::string ids = std::string("device-1") + "zubo-9";
     std::string digest;
     CodecUtils::md5Hex(reinterpret_cast<const uint8_t*>(ids.data()), static_cast<int>(ids.size()), digest);
@@ -119,19 +119,19 @@ TEST(OAuthProviderTest, TokenKeyPrefixFollowsTheUploadedIoTId) {
         std::string zuboDid;
     } none[] = {{1, false, "zubo-9"}, {1, true, ""}, {4, true, "zubo-9"}};
     for (const Case& c : none) {
-        TestAuthEngine e;
+        FakeEngineServices e;
         e.zuboDid = c.zuboDid;
         e.config->setBool(YelmConfig::Auth::Oauth::ENABLE_UPLOAD_ZUBO_DID, c.upload);
-        EXPECT_EQ(OAuthProvider(e.parts(), c.authType).getTokenKeyPrefix(), "");
+        EXPECT_EQ(OAuthProvider(e.services(), c.authType).getTokenKeyPrefix(), "");
     }
 }
 
 TEST(OAuthProviderTest, QueryOrderAndEncoding) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     engine.config->setString(YelmConfig::Auth::CLIENT_ID, "cl&ent");
     engine.config->setString(YelmConfig::Auth::Oauth::CLIENT_SECRET, "s3cret ~+/=");
     engine.config->setString(YelmConfig::Auth::Oauth::REDIRECT_URL, "https://h/cb?a=1&b=2");
-    OAuthProvider device(engine.parts(), 1);
+    OAuthProvider device(engine.services(), 1);
     const std::string scope = device.getScopeData();
     EXPECT_EQ(device.buildQuery("code-1", false), "?pt=1&scope_data=" + scope +
                                                       "&client_id=cl%26ent&client_secret=s3cret+%7E%2B%2F%3D&"
@@ -142,14 +142,14 @@ TEST(OAuthProviderTest, QueryOrderAndEncoding) {
                                                      "&client_id=cl%26ent&client_secret=s3cret+%7E%2B%2F%3D&"
                                                      "redirect_uri=https%3A%2F%2Fh%2Fcb%3Fa%3D1%26b%3D2"
                                                      "&grant_type=refresh_token&refresh_token=rt%26x%3D1");
-    OAuthProvider developer(engine.parts(), 4);
+    OAuthProvider developer(engine.services(), 4);
     EXPECT_EQ(developer.buildQuery("c", false).substr(0, 22), "?pt=0&client_id=cl%26e");
 }
 
 TEST(OAuthProviderTest, UnconfiguredValuesAreLoggedAndEmpty) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     TestLogCapture log;
-    OAuthProvider provider(engine.parts(), 4);
+    OAuthProvider provider(engine.services(), 4);
     EXPECT_TRUE(log.contains("OAuthProvider:KEY_OAUTH_CLIENT_SECRET is not set\n"));
     EXPECT_TRUE(log.contains("OAuthProvider:KEY_OAUTH_REDIRECT_URL is not set\n"));
     EXPECT_EQ(provider.buildQuery("c", false),
@@ -165,9 +165,9 @@ TEST(OAuthProviderTest, NoAuthCodeIsAnAuthFailureWithoutARequest) {
                  {"no capability", false, "getAuthCode: error, AUTH_CAPABILITY not register!!!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         engine.registered->auth = c.registered;
-        OAuthProvider provider(engine.parts(), 1);
+        OAuthProvider provider(engine.services(), 1);
         TestLogCapture log;
         EXPECT_EQ(provider.getAuthHeader(false, false), "");
         ASSERT_NE(provider.getLastError(), nullptr);
@@ -181,13 +181,13 @@ TEST(OAuthProviderTest, NoAuthCodeIsAnAuthFailureWithoutARequest) {
 }
 
 TEST(OAuthProviderTest, HybridModeTakesTheFirstTokenSetFromTheHost) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     engine.config->setBool(YelmConfig::Auth::REQ_TOKEN_HYBRID, true);
     engine.auth->authorizationTokens = std::make_shared<AuthorizationTokens>();
     engine.auth->authorizationTokens->accessToken = "at-hybrid-secret";
     engine.auth->authorizationTokens->refreshToken = "rt-hybrid-secret";
     engine.auth->authorizationTokens->expiresIn = 3600;
-    OAuthProvider provider(engine.parts(), 1);
+    OAuthProvider provider(engine.services(), 1);
     TestLogCapture log;
     const std::string header = provider.getAuthHeader(false, false);
     EXPECT_NE(header.find(",access_token:at-hybrid-secret"), std::string::npos);
@@ -215,10 +215,10 @@ TEST(OAuthProviderTest, HybridModeFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         engine.config->setBool(YelmConfig::Auth::REQ_TOKEN_HYBRID, true);
         engine.auth->authorizationTokens = c.tokens;
-        OAuthProvider provider(engine.parts(), 4);
+        OAuthProvider provider(engine.services(), 4);
         engine.registered->auth = c.registered;
         TestLogCapture log;
         std::string refreshToken = "untouched";

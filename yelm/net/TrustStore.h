@@ -35,7 +35,8 @@ class TrustStore {
     // roots.
     static std::vector<std::string> trustedRootsPem();
 
-    // TLS set-up of one client library context (used only when the client's URL is secure):
+    // TLS set-up of one client library context (used only when the client's URL is secure; every client of
+    // the engine makes its context through LwsSupport::createClientContext, which does this):
     //
     //   TrustStore::ClientSetup tls("Http");
     //   if (!tls.prepare(info)) ...          // before lws_create_context

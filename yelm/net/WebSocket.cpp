@@ -18,13 +18,16 @@ namespace {
 
 constexpr const char kTag[] = "WebSocket";
 
-int protocolCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
-    return WebSocket::wsCallback(wsi, static_cast<int>(reason), user, in, len);
-}
-
-// One protocol; its name stays local (no sub-protocol is offered on the wire).
+// One protocol; its name stays local (no sub-protocol is offered on the wire). The reasons listed are the
+// ones that carry a connection of ours.
 const lws_protocols kProtocols[] = {
-    {"yelm-websocket", protocolCallback, 0, 0, 0, nullptr, 0},
+    {"yelm-websocket",
+     LwsClientCallback::route<
+         WebSocket, LWS_CALLBACK_CLIENT_CONNECTION_ERROR, LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH,
+         LWS_CALLBACK_CLIENT_ESTABLISHED, LWS_CALLBACK_CLIENT_RECEIVE, LWS_CALLBACK_CLIENT_WRITEABLE,
+         LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER, LWS_CALLBACK_WS_PEER_INITIATED_CLOSE,
+         LWS_CALLBACK_CLIENT_CLOSED, LWS_CALLBACK_WSI_DESTROY>,
+     0, 0, 0, nullptr, 0},
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
 
@@ -161,27 +164,9 @@ lws_context* WebSocket::initWsContext() {
         }
     }
 
-    lws_context_creation_info info;
-    std::memset(&info, 0, sizeof info);
-    info.port = CONTEXT_PORT_NO_LISTEN;
-    info.protocols = kProtocols;
-    // The system store is never consulted: a secure URL trusts the engine's roots only. TLS is set up by the
-    // trust store for a secure URL alone; a plain context gets none (4.1 never frees one it makes itself).
-    info.options = LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
-    info.timeout_secs = kConnectPhaseTimeoutSeconds;
-    info.connect_timeout_secs = kConnectPhaseTimeoutSeconds;
-    TrustStore::ClientSetup tls(kTag);
-    if (secure && !tls.prepare(info)) {
-        Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
-        return nullptr;
-    }
-    TrustStore::ContextCreation creation(info);
-    lws_context* context = LwsGuard::createContext(info);
-    creation.done();
-    if (context && secure && !tls.install(context)) {
-        LwsGuard::destroyContext(context);
-        context = nullptr;
-    }
+    lws_context_creation_info info =
+        LwsSupport::webSocketContextInfo(kProtocols, kConnectPhaseTimeoutSeconds);
+    lws_context* context = LwsSupport::createClientContext(info, secure, kTag);
     if (!context) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
         return nullptr;
@@ -206,30 +191,7 @@ lws_context* WebSocket::initWsContext() {
     return context;
 }
 
-int WebSocket::wsCallback(lws* wsi, int reason, void* user, void* in, size_t len) {
-    switch (reason) {
-        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-        case LWS_CALLBACK_CLIENT_FILTER_PRE_ESTABLISH:
-        case LWS_CALLBACK_CLIENT_ESTABLISHED:
-        case LWS_CALLBACK_CLIENT_RECEIVE:
-        case LWS_CALLBACK_CLIENT_WRITEABLE:
-        case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER:
-        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
-        case LWS_CALLBACK_CLIENT_CLOSED:
-        case LWS_CALLBACK_WSI_DESTROY:
-            break;
-        default:
-            // Other reasons carry no connection of ours (user is null, or a TLS context).
-            return 0;
-    }
-    WebSocket* self = static_cast<WebSocket*>(user);
-    return self ? self->onCallback(wsi, reason, in, len) : 0;
-}
-
 int WebSocket::onCallback(lws* wsi, int reason, void* in, size_t len) {
-    if (mTlsHandshake && TrustStore::Handshake::endsHandshake(reason)) {
-        mTlsHandshake.reset();
-    }
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
             mOutcomeReported = true;

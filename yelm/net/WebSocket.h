@@ -38,6 +38,8 @@ struct lws_context;
 
 namespace yelm {
 
+class LwsClientCallback;
+
 class WebSocket {
   public:
     // Library service passes end at least this often, so a cleared running flag is seen within one slice.
@@ -62,10 +64,10 @@ class WebSocket {
     // Asks the service loop to end (within one slice); the connection closes when the loop has ended.
     void close();
 
-    // The library's protocol callback; `user` is the WebSocket of the connection.
-    static int wsCallback(lws* wsi, int reason, void* user, void* in, size_t len);
-
   private:
+    // Hands the library's callbacks to onCallback and ends the TLS handshake hold.
+    friend class LwsClientCallback;
+
     void enqueue(std::shared_ptr<WsData> item);
     void wsLoop();
     lws_context* initWsContext();
@@ -87,7 +89,8 @@ class WebSocket {
     lws* mClientWsi = nullptr;  // GUARDED_BY(mMutex)
     // The service thread's context, published so other threads can wake it; GUARDED_BY(mMutex).
     lws_context* mContext = nullptr;
-    // Held from the connect of a secure attempt until its TLS handshake is over (TrustStore.h).
+    // Held from the connect of a secure attempt until its TLS handshake is over (TrustStore.h; released by
+    // LwsClientCallback or a failed connect); service thread only.
     std::unique_ptr<TrustStore::Handshake> mTlsHandshake;
     std::thread mThread;
     const std::map<std::string, std::string>* mHeaders;

@@ -29,7 +29,7 @@
 #include "yelm/base/TextUtils.h"
 #include "yelm/core/DeploymentSettings.h"
 #include "yelm/core/TestLogCapture.h"
-#include "yelm/net/LwsTestLogLevel.h"
+#include "yelm/net/NetTestCloud.h"
 #include "yelm/net/NetworkDetector.h"
 #include "yelm/net/RecordingWebSocketListener.h"
 #include "yelm/net/WsFrameAssembler.h"
@@ -45,13 +45,6 @@ using std::chrono::seconds;
 
 constexpr const char kLongAccessPath[] = "/speech/v1.0/longaccess";
 constexpr const char kProbePath[] = "/speech/v1.0/hijack_detect";
-
-std::shared_ptr<const DeploymentSettings> cloudSettings(const TestCloud& cloud) {
-    DeploymentSettings::LoadOptions options;
-    options.allowTestEndpoints = true;
-    options.moduleUid = portable::effectiveUserId();
-    return std::make_shared<DeploymentSettings>(DeploymentSettings::load(cloud.workDir(), options));
-}
 
 Json::Value match(std::initializer_list<std::pair<const char*, Json::Value>> members) {
     Json::Value m(Json::objectValue);
@@ -193,26 +186,8 @@ class EndlessMessageServer {
 
 #endif  // _WIN32
 
-class WebSocketTest : public ::testing::Test {
+class WebSocketTest : public testing::CloudSuite {
   protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        sCloud = TestCloud::start({}, &error).release();
-        ASSERT_NE(sCloud, nullptr) << error;
-        sSettings = cloudSettings(*sCloud);
-        testing::setTestLwsLogLevel();
-    }
-    static void TearDownTestSuite() {
-        delete sCloud;
-        sCloud = nullptr;
-        sSettings.reset();
-    }
-    void SetUp() override {
-        ASSERT_NE(sCloud, nullptr);
-        DeploymentSettings::install(sSettings);
-        ASSERT_TRUE(sCloud->reset());
-    }
-
     static std::string wssUrl() { return "wss://" + sCloud->speechHost() + kLongAccessPath; }
     static std::string probeWsUrl() { return "ws://" + sCloud->accessHost() + kProbePath; }
 
@@ -220,12 +195,7 @@ class WebSocketTest : public ::testing::Test {
     static Json::Value waitUpgrade(int64_t since, const char* path) {
         return sCloud->waitFor(match({{"type", "upgrade"}, {"path", path}}), since, seconds(10));
     }
-
-    static TestCloud* sCloud;
-    static std::shared_ptr<const DeploymentSettings> sSettings;
 };
-TestCloud* WebSocketTest::sCloud = nullptr;
-std::shared_ptr<const DeploymentSettings> WebSocketTest::sSettings;
 
 TEST_F(WebSocketTest, WssExchangesTextAndBinaryBothWaysAndReassemblesFragments) {
     testing::TestLogCapture log;

@@ -33,13 +33,16 @@ namespace {
 constexpr char kTag[] = "WsClient";
 constexpr int kCloseCodeNormal = 1000;
 
-int protocolCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
-    return WsClient::wsCallback(wsi, static_cast<int>(reason), user, in, len);
-}
-
-// One protocol; its name stays local (no sub-protocol is offered on the wire).
+// One protocol; its name stays local (no sub-protocol is offered on the wire). The reasons listed are the
+// ones that carry a connection of ours.
 const lws_protocols kProtocols[] = {
-    {"yelm-ws", protocolCallback, 0, 0, 0, nullptr, 0},
+    {"yelm-ws",
+     LwsClientCallback::route<WsClient, LWS_CALLBACK_CLIENT_CONNECTION_ERROR, LWS_CALLBACK_CLIENT_ESTABLISHED,
+                              LWS_CALLBACK_CLIENT_RECEIVE, LWS_CALLBACK_CLIENT_RECEIVE_PONG,
+                              LWS_CALLBACK_CLIENT_WRITEABLE, LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER,
+                              LWS_CALLBACK_WSI_DESTROY, LWS_CALLBACK_WS_PEER_INITIATED_CLOSE,
+                              LWS_CALLBACK_CLIENT_CLOSED>,
+     0, 0, 0, nullptr, 0},
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
 
@@ -380,7 +383,7 @@ std::string WsClient::getUrl() {
     const bool wss = mWssMode.checkWssMode(storage(), nowMs());
     EndPoint endPoint(config);
     const std::string url = (!liteCrypt || wss) ? endPoint.getWsUrl() : endPoint.getLiteWsUrl();
-    mHttpDns = std::make_shared<HttpDns>(mEngine->parts(), url);
+    mHttpDns = std::make_shared<HttpDns>(mEngine->services(), url);
     std::string out;
     mHttpDns->getUrl(out);
     Logger::log(Logger::INFO_LEVEL, kTag, "getUrl:%s\n", out.c_str());
@@ -415,15 +418,8 @@ lws_context* WsClient::initWsContext() {
         return nullptr;
     }
 
-    lws_context_creation_info info;
-    std::memset(&info, 0, sizeof info);
-    info.port = CONTEXT_PORT_NO_LISTEN;
-    info.protocols = kProtocols;
-    // The system store is never consulted: a secure URL trusts the engine's roots only. TLS is set up by the
-    // trust store for a secure URL alone; a plain context gets none (4.1 never frees one it makes itself).
-    info.options = LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
-    info.timeout_secs = kConnectPhaseTimeoutSeconds;
-    info.connect_timeout_secs = kConnectPhaseTimeoutSeconds;
+    lws_context_creation_info info =
+        LwsSupport::webSocketContextInfo(kProtocols, kConnectPhaseTimeoutSeconds);
     info.pt_serv_buf_size = kServiceBufferBytes;
     const int interval = mPing.interval() > 0 ? mPing.interval() : 1;
     mIdlePolicy = lws_retry_bo_t{};
@@ -431,17 +427,10 @@ lws_context* WsClient::initWsContext() {
     mIdlePolicy.secs_since_valid_hangup =
         static_cast<uint16_t>(mIdlePolicy.secs_since_valid_ping + kPongGraceSeconds);
 
-    TrustStore::ClientSetup tls(kTag);
     if (secure) {
         mLiteCrypt.reset();
-        if (!tls.prepare(info)) {
-            Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
-            mTrack.setUpFailed("lws_create_context failed!");
-            return nullptr;
-        }
     } else {
-        mLiteCrypt = std::make_shared<LiteCryptInterceptor>(mEngine->parts(), mEngine->liteCryptHooks(),
-                                                            kRsaKeyLengthBits);
+        mLiteCrypt = std::make_shared<LiteCryptInterceptor>(mEngine->services(), kRsaKeyLengthBits);
         bool ok = mLiteCrypt->setRequestHeader(mHeaders);
         // A token the cloud handed out must not add lines of its own to the request: drop the record, so the
         // next attempt exchanges a new key.
@@ -460,13 +449,7 @@ lws_context* WsClient::initWsContext() {
         }
     }
 
-    TrustStore::ContextCreation creation(info);
-    lws_context* context = LwsGuard::createContext(info);
-    creation.done();
-    if (context && secure && !tls.install(context)) {
-        LwsGuard::destroyContext(context);
-        context = nullptr;
-    }
+    lws_context* context = LwsSupport::createClientContext(info, secure, kTag);
     if (!context) {
         Logger::log(Logger::ERROR_LEVEL, kTag, "initWsContext: failed to lws_create_context\n");
         mTrack.setUpFailed("lws_create_context failed!");
@@ -495,30 +478,7 @@ lws_context* WsClient::initWsContext() {
 
 // ---- Library callbacks
 
-int WsClient::wsCallback(lws* wsi, int reason, void* user, void* in, size_t len) {
-    switch (reason) {
-        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-        case LWS_CALLBACK_CLIENT_ESTABLISHED:
-        case LWS_CALLBACK_CLIENT_RECEIVE:
-        case LWS_CALLBACK_CLIENT_RECEIVE_PONG:
-        case LWS_CALLBACK_CLIENT_WRITEABLE:
-        case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER:
-        case LWS_CALLBACK_WSI_DESTROY:
-        case LWS_CALLBACK_WS_PEER_INITIATED_CLOSE:
-        case LWS_CALLBACK_CLIENT_CLOSED:
-            break;
-        default:
-            // Other reasons carry no connection of ours (user is null, or a TLS context).
-            return 0;
-    }
-    WsClient* self = static_cast<WsClient*>(user);
-    return self ? self->onCallback(wsi, reason, in, len) : 0;
-}
-
 int WsClient::onCallback(lws* wsi, int reason, void* in, size_t len) {
-    if (mTlsHandshake && TrustStore::Handshake::endsHandshake(reason)) {
-        mTlsHandshake.reset();
-    }
     switch (reason) {
         case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
             onConnectionError(wsi, in, len);

@@ -49,8 +49,8 @@
 #include "yelm/core/ILongConnection.h"
 #include "yelm/core/WsData.h"
 #include "yelm/net/ConnectionTrack.h"
-#include "yelm/net/TrustStore.h"
 #include "yelm/net/PingInterval.h"
+#include "yelm/net/TrustStore.h"
 #include "yelm/net/WsClientEngine.h"
 #include "yelm/net/WsFrameAssembler.h"
 #include "yelm/net/WssMode.h"
@@ -60,6 +60,7 @@ namespace yelm {
 class Event;
 class HttpDns;
 class LiteCryptInterceptor;
+class LwsClientCallback;
 class TrackData;
 class TrackInfo;
 
@@ -93,10 +94,9 @@ class WsClient : public ILongConnection {
     bool send(std::shared_ptr<WsData> data) override;
     void switchToWssMode() override;
 
-    // The library's protocol callback; `user` is the WsClient of the connection.
-    static int wsCallback(lws* wsi, int reason, void* user, void* in, size_t len);
-
   private:
+    // Hands the library's callbacks to onCallback and ends the TLS handshake hold.
+    friend class LwsClientCallback;
     using Lock = std::unique_lock<std::mutex>;
 
     // Both with mMutex held on entry and on return.
@@ -150,7 +150,8 @@ class WsClient : public ILongConnection {
     lws* mClientWsi = nullptr;  // GUARDED_BY(mMutex)
     // The context of the current attempt, so other threads can wake its service wait. GUARDED_BY(mMutex)
     lws_context* mContext = nullptr;
-    // Held from the connect of a secure attempt until its TLS handshake is over (TrustStore.h); connection thread only.
+    // Held from the connect of a secure attempt until its TLS handshake is over (TrustStore.h; released by
+    // LwsClientCallback or a failed connect); connection thread only.
     std::unique_ptr<TrustStore::Handshake> mTlsHandshake;
     // The established connection uses the transport encryption (its handshake must finish).
     // GUARDED_BY(mMutex)

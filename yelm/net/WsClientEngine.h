@@ -1,7 +1,8 @@
 // What the long connection uses of its engine: configuration, time, capabilities, the authentication
-// provider, message ids and client information, the two queues it feeds, tracking, and what the transport
-// encryption and HTTP-DNS take. The engine's implementation (WsClientEngineImpl) forwards to EngineImpl;
-// tests give their own.
+// provider, message ids and client information, the two queues it feeds, tracking, and the services its
+// transport encryption and HTTP-DNS are made with (EngineServices.h). The engine's implementation
+// (WsClientEngineImpl) forwards to EngineImpl; the long connection's tests give FakeWsClientEngine
+// (WsClient_test.cpp).
 //
 // Thread safety: every operation may be called from the long-connection thread and from the threads that
 // call the long connection's public operations, at the same time. `capability` takes the engine's capability
@@ -21,7 +22,6 @@
 #include "yelm/core/WsData.h"
 #include "yelm/core/YelmError.h"
 #include "yelm/net/EngineServices.h"
-#include "yelm/net/LiteCryptInterceptor.h"
 
 namespace yelm {
 
@@ -60,8 +60,7 @@ class WsClientEngine {
     virtual ITrackManager* trackManager() = 0;
 
     // What HTTP-DNS and the transport encryption of one attempt are made with.
-    virtual EngineServices parts() = 0;
-    virtual LiteCryptHooks liteCryptHooks() = 0;
+    virtual EngineServices services() = 0;
 
     // Runs the long-connection thread's body, marked as one of the engine's threads.
     virtual void runAsEngineThread(const std::function<void()>& body) = 0;

@@ -67,12 +67,8 @@ ITrackManager* WsClientEngineImpl::trackManager() {
     return &mEngine.getTrackManager();
 }
 
-EngineServices WsClientEngineImpl::parts() {
+EngineServices WsClientEngineImpl::services() {
     return makeEngineServices(mEngine);
-}
-
-LiteCryptHooks WsClientEngineImpl::liteCryptHooks() {
-    return makeLiteCryptHooks(mEngine);
 }
 
 void WsClientEngineImpl::runAsEngineThread(const std::function<void()>& body) {

@@ -30,8 +30,7 @@ class WsClientEngineImpl : public WsClientEngine {
     std::string getSpeechEventId() override;
     void onConnectionUsable() override;
     ITrackManager* trackManager() override;
-    EngineServices parts() override;
-    LiteCryptHooks liteCryptHooks() override;
+    EngineServices services() override;
     void runAsEngineThread(const std::function<void()>& body) override;
 
   private:

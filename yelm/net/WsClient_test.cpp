@@ -146,9 +146,9 @@ class FakeTrackManager : public NullTrackManager {
 };
 
 // The engine as the long connection sees it, over fakes that record what reaches them.
-class FakeEngine : public WsClientEngine, public Waitable {
+class FakeWsClientEngine : public WsClientEngine, public Waitable {
   public:
-    FakeEngine() {
+    FakeWsClientEngine() {
         mConfig->setString(YelmConfig::Auth::CLIENT_ID, kClientId);
         mConfig->setBool(YelmConfig::Connection::ENABLE_HTTP_DNS, false);
         mClientInfo->device_id.emplace(std::string(kDeviceId));
@@ -189,26 +189,22 @@ class FakeEngine : public WsClientEngine, public Waitable {
     void removeUnfinishedAsr() override { ++unfinishedAsrRemoved; }
     std::string getSpeechEventId() override { return "speech-1"; }
     ITrackManager* trackManager() override { return mTracking.get(); }
-    EngineServices parts() override {
-        EngineServices p;
-        p.config = mConfig;
-        p.getCapability = [this](const std::string& name) { return capability(name); };
-        p.authType = 1;
-        p.deviceId = kDeviceId;
-        p.addHttpDnsJob = [this](const std::string& url) {
+    EngineServices services() override {
+        EngineServices s;
+        s.config = mConfig;
+        s.getCapability = [this](const std::string& name) { return capability(name); };
+        s.authType = 1;
+        s.deviceId = kDeviceId;
+        s.addHttpDnsJob = [this](const std::string& url) {
             std::lock_guard<std::mutex> lock(mutex);
             httpDnsJobs.push_back(url);
         };
-        return p;
-    }
-    LiteCryptHooks liteCryptHooks() override {
-        LiteCryptHooks hooks;
-        hooks.getAuthorization = [this] { return provider->getAuthHeader(false, false); };
-        hooks.addRefreshRsaKeyJob = [this](const std::string& url) {
+        s.getAuthorization = [this] { return provider->getAuthHeader(false, false); };
+        s.addRefreshRsaKeyJob = [this](const std::string& url) {
             std::lock_guard<std::mutex> lock(mutex);
             rsaKeyJobs.push_back(url);
         };
-        return hooks;
+        return s;
     }
     void runAsEngineThread(const std::function<void()>& body) override { body(); }
 
@@ -338,7 +334,7 @@ class WsClientTest : public ::testing::Test {
     void SetUp() override {
         YELM_REQUIRE_TEST_CLOUD(testCloud);
         cloud = testCloud;
-        engine = std::make_shared<FakeEngine>();
+        engine = std::make_shared<FakeWsClientEngine>();
     }
     void TearDown() override {
         client.reset();  // stops the thread before the engine's fakes go
@@ -359,7 +355,7 @@ class WsClientTest : public ::testing::Test {
     }
 
     TestCloud* cloud = nullptr;
-    std::shared_ptr<FakeEngine> engine;
+    std::shared_ptr<FakeWsClientEngine> engine;
     std::unique_ptr<WsClient> client;
 };
 
@@ -652,7 +648,7 @@ TEST_F(WsClientTest, EachRefusalHasItsEffectOnTheNextAttempt) {
     for (const RefusalRow& row : rows) {
         SCOPED_TRACE(row.name);
         client.reset();
-        engine = std::make_shared<FakeEngine>();
+        engine = std::make_shared<FakeWsClientEngine>();
         // A public key record the cloud accepts (its default key), valid for a day.
         Json::Value rsa;
         rsa["key_id"] = LiteCryptInterceptor::defaultRsaKeyId();

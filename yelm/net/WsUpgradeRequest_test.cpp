@@ -10,9 +10,9 @@
 #include "yelm/core/TestKeys.h"
 #include "yelm/core/TestLogCapture.h"
 #include "yelm/net/CodecUtils.h"
+#include "yelm/net/FakeEngineServices.h"
 #include "yelm/net/LiteCryptInterceptor.h"
 #include "yelm/net/LwsSupport.h"
-#include "yelm/net/TestEngineParts.h"
 
 namespace yelm {
 namespace {
@@ -81,19 +81,17 @@ TEST(WsUpgradeRequestTest, TheAuthorizationValueIsNeverLogged) {
 // The plain-ws request: the transport encryption adds its headers and replaces Authorization by its encoded
 // form; the cloud sees the key headers until it issued a token, then the token header instead.
 TEST(WsUpgradeRequestTest, PlainWsAddsTheTransportEncryptionHeaders) {
-    testing::TestEngine engine;
+    testing::FakeEngineServices engine;
     testing::TestRsaKey rsa(2048);
-    engine.storage->values[testing::TestEngine::prefixed("rsa_key_info")] =
+    engine.storage->values[engine.key(1, "rsa_key_info")] =
         R"({"key_id":"k-2","public_key":)" + Json::valueToQuotedString(rsa.publicPem().c_str()) +
         R"(,"expire_at":)" + std::to_string(engine.nowMillis.load() + 86400000LL) + "}";
     const std::string authorization = "DO-TOKEN-V1 app_id:client-1,access_token:tok";
-    LiteCryptHooks hooks;
-    hooks.getAuthorization = [&] { return authorization; };
-    hooks.addRefreshRsaKeyJob = [](const std::string&) {};
+    engine.authorization = authorization;
 
     Headers headers;
     ASSERT_TRUE(WsUpgradeRequest::fill(headers, authorization, nullptr, 90, "conn-1"));
-    LiteCryptInterceptor first(engine.parts(), hooks, 2048);
+    LiteCryptInterceptor first(engine.services(), 2048);
     ASSERT_TRUE(first.setRequestHeader(headers));
     std::vector<std::string> names;
     for (const auto& header : headers) {
@@ -118,7 +116,7 @@ TEST(WsUpgradeRequestTest, PlainWsAddsTheTransportEncryptionHeaders) {
     expiresIn.emplace(int32_t{86400});
     first.updateAesToken(token, expiresIn);
     ASSERT_TRUE(WsUpgradeRequest::fill(headers, authorization, nullptr, 90, "conn-2"));
-    LiteCryptInterceptor second(engine.parts(), hooks, 2048);
+    LiteCryptInterceptor second(engine.services(), 2048);
     ASSERT_TRUE(second.setRequestHeader(headers));
     EXPECT_EQ(headers["YELM-Encryption-Token"], "tok-1");
     EXPECT_EQ(headers.count("YELM-Encryption-Key"), 0u);

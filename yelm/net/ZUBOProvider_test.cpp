@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "yelm/net/TestAuthEngine.h"
+#include "yelm/net/FakeEngineServices.h"
 
 namespace yelm {
 namespace {
 
-using testing::TestAuthEngine;
+using testing::FakeEngineServices;
 using testing::TestLogCapture;
 
 TEST(ZUBOProviderTest, TheHostTokenGoesBetweenTheCommasAsItIs) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     engine.auth->token = "token:zt-secret-1,sign:s1";
-    ZUBOProvider provider(engine.parts());
+    ZUBOProvider provider(engine.services());
     TestLogCapture log;
     EXPECT_EQ(provider.getAuthHeader(false, true),
               "ZUBO-TOKEN-V1 app_id:client-1,token:zt-secret-1,sign:s1,device_id:device-1");
@@ -26,8 +26,8 @@ TEST(ZUBOProviderTest, TheHostTokenGoesBetweenTheCommasAsItIs) {
 }
 
 TEST(ZUBOProviderTest, EveryHeaderAsksTheHostWithForceRefreshUnchanged) {
-    TestAuthEngine engine;
-    ZUBOProvider provider(engine.parts());
+    FakeEngineServices engine;
+    ZUBOProvider provider(engine.services());
     for (bool force : {true, true, false, true}) {
         EXPECT_FALSE(provider.getAuthHeader(force, false).empty());
     }
@@ -53,11 +53,11 @@ TEST(ZUBOProviderTest, NoTokenNoHeaderAndNothingRecorded) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestAuthEngine engine;
+        FakeEngineServices engine;
         engine.registered->auth = c.registered;
         engine.auth->answerToken = c.answer;
         engine.auth->token = c.token;
-        ZUBOProvider provider(engine.parts());
+        ZUBOProvider provider(engine.services());
         TestLogCapture log;
         EXPECT_EQ(provider.getAuthHeader(true, true), "");
         EXPECT_TRUE(log.contains("getAuthHeader:get token fail\n"));
@@ -68,8 +68,8 @@ TEST(ZUBOProviderTest, NoTokenNoHeaderAndNothingRecorded) {
 }
 
 TEST(ZUBOProviderTest, NeverRequestsTokens) {
-    TestAuthEngine engine;
-    ZUBOProvider provider(engine.parts());
+    FakeEngineServices engine;
+    ZUBOProvider provider(engine.services());
     std::string refreshToken = "rt-1";
     EXPECT_EQ(provider.requestToken(refreshToken, true), "");
     EXPECT_EQ(provider.requestToken(refreshToken, false), "");
@@ -78,9 +78,9 @@ TEST(ZUBOProviderTest, NeverRequestsTokens) {
 }
 
 TEST(ZUBOProviderTest, ExpiryFromTheRecordOrTheHost) {
-    TestAuthEngine engine;
+    FakeEngineServices engine;
     engine.auth->expireAt = 1800000000;
-    ZUBOProvider provider(engine.parts());
+    ZUBOProvider provider(engine.services());
     int64_t expireAt = 0, refreshAt = 0;
     EXPECT_FALSE(provider.getExpireAt(expireAt, refreshAt));  // "auth.req_token_by_sdk" unset: no record
     engine.config->setBool(YelmConfig::Auth::REQ_TOKEN_BY_SDK, false);

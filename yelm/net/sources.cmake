@@ -94,7 +94,7 @@ orvane_add_test(NAME yelm_wsclient_unit_test
     ${CMAKE_CURRENT_LIST_DIR}/WsRefusal_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WssMode_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WsUpgradeRequest_test.cpp
-  LIBS yelm_engine)
+  LIBS yelm_engine orvane_testcloud_fixture)
 # The long connection against the local test cloud.
 orvane_add_test(NAME yelm_wsclient_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WsClient_test.cpp
