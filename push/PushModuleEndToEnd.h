@@ -15,7 +15,6 @@
 #include <tlhelp32.h>
 #else
 #include <dirent.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -32,6 +31,7 @@
 #include "platform/host_paths.h"
 #include "platform/msg_pipe.h"
 #include "push/OrvanePushModule.h"
+#include "push/PushEndToEndSupport.h"
 #include "tools/fake-account-service/FakeAccountService.h"
 #include "tools/testcloud/TestCloud.h"
 
@@ -40,9 +40,6 @@ namespace push_e2e {
 using orvane::testcloud::TestCloud;
 using testing_support::GuardedState;
 
-constexpr std::chrono::seconds kStartWait{60};
-constexpr std::chrono::seconds kFrameWait{20};
-constexpr char kPushPipe[] = "C18BBFA5-2E51-4C8B-8421-D1F43620389E_OrvanePush";
 constexpr size_t kMaxFrameBytes = 17u * 1024 * 1024;
 
 #ifdef _WIN32
@@ -62,15 +59,7 @@ inline int ThreadCount() {
     CloseHandle(snapshot);
     return count;
 }
-
-inline void SetVariable(const char* name, const std::string& value) {
-    _putenv_s(name, value.c_str());
-}
 #else
-inline void SetVariable(const char* name, const std::string& value) {
-    setenv(name, value.c_str(), 1);
-}
-
 inline int ThreadCount() {
     int count = 0;
     if (DIR* dir = opendir("/proc/self/task")) {
@@ -101,12 +90,6 @@ bool WaitUntil(P pred, std::chrono::milliseconds timeout) {
         }
     }
     return true;
-}
-
-// The instructions text the clients get: jsoncpp's default styled writer and a line end.
-inline std::string Styled(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    return Json::writeString(builder, value) + "\n";
 }
 
 struct PushFields {
@@ -165,35 +148,23 @@ class PushModuleEndToEnd : public ::testing::Test {
     virtual std::string Mode() const { return "ws"; }
 
     void SetUp() override {
-#ifdef _WIN32
-        // Pipe names are global on Windows; the work directory is a fresh one.
-        const std::string unique = std::to_string(GetCurrentProcessId());
-        mWorkDir = (std::filesystem::temp_directory_path() / ("orvane-e2e-work-" + unique)).string();
-        std::filesystem::create_directories(mWorkDir);
-#else
-        char pipes[] = "/tmp/orvane-e2e-pipes-XXXXXX";
-        char work[] = "/tmp/orvane-e2e-work-XXXXXX";
-        ASSERT_NE(mkdtemp(pipes), nullptr);
-        ASSERT_NE(mkdtemp(work), nullptr);
-        mPipeDir = pipes;
-        mWorkDir = work;
-        chmod(mPipeDir.c_str(), 0755);
+        mWorkDir = MakeTempDirectory("orvane-e2e-work");
+        ASSERT_FALSE(mWorkDir.empty());
+#ifndef _WIN32
+        // Pipe names are global on Windows; here they live in a directory of the test's own.
+        mPipeDir = MakeTempDirectory("orvane-e2e-pipes");
+        ASSERT_FALSE(mPipeDir.empty());
         SetVariable("ORVANE_PIPE_DIR", mPipeDir);
 #endif
-        // No active session: a push that finds no client launches nothing.
-        std::ofstream(mWorkDir + "/sessions.json") << "[]";
-        SetVariable("ORVANE_SESSIONS_FILE", mWorkDir + "/sessions.json");
+        SetVariable("ORVANE_SESSIONS_FILE", WriteNoSessions(mWorkDir));
         std::filesystem::current_path(mWorkDir);  // data.json goes here
 
         std::string error;
         mCloud = TestCloud::start({}, &error);
         ASSERT_TRUE(mCloud) << error;
-        if (Mode() == "wss") {
-            ASSERT_TRUE(mCloud->queueUpgrade(TestCloud::refusal(403), 100, "ws", "probe"));
-        }
+        ASSERT_TRUE(SettleOn(*mCloud, Mode()));
         mHostDir = platform::GetHostDirectory();
-        ASSERT_TRUE(mCloud->installSettings(mHostDir, &error)) << error;
-        std::ofstream(mHostDir + "/config.json") << R"({"env": "production", "log": false})";
+        ASSERT_TRUE(PrepareHostDirectory(*mCloud, mHostDir));
 
         mService = std::make_unique<fake_account::FakeAccountService>();
         ASSERT_TRUE(mService->Start());
@@ -207,8 +178,7 @@ class PushModuleEndToEnd : public ::testing::Test {
     void TearDown() override {
         mService.reset();
         mCloud.reset();
-        std::remove((mHostDir + "/orvane-push.json").c_str());
-        std::remove((mHostDir + "/config.json").c_str());
+        RemoveHostFiles(mHostDir);
     }
 
     // The callables share what they fill, so a module thread still inside one after Uninit (a message copied
@@ -227,22 +197,9 @@ class PushModuleEndToEnd : public ::testing::Test {
     }
     // The cloud sends one push on the newest long connection; the client must receive it whole.
     void PushAndReceive(PushClient& client, const std::string& id, const std::string& text = std::string()) {
-        Json::Value instructions(Json::arrayValue);
-        instructions[0]["header"]["namespace"] = "Template";
-        instructions[0]["header"]["name"] = "Toast";
-        instructions[0]["payload"]["text"] = text.empty() ? "hello " + id : text;
-        Json::Value push;
-        push["header"]["namespace"] = "General";
-        push["header"]["name"] = "Push";
-        push["header"]["id"] = id;
-        push["header"]["dialog_id"] = "dlg-" + id;
-        push["payload"]["instructions"] = instructions;
-        push["payload"]["msg_meta"]["id"] = "meta-" + id;
-        push["payload"]["msg_meta"]["sub_type"] = "t";
-        push["payload"]["msg_meta"]["send_timestamp"] = 1;
-        push["payload"]["msg_meta"]["expiration_in_seconds"] = 60;
+        const Json::Value instructions = ToastInstructions(text.empty() ? "hello " + id : text);
         const int64_t since = mCloud->lastSeq();
-        ASSERT_TRUE(mCloud->sendJson(push));
+        ASSERT_TRUE(mCloud->sendJson(PushMessage(id, instructions)));
 
         PushFields fields;
         ASSERT_TRUE(client.NextPush(fields, kFrameWait));
@@ -252,16 +209,7 @@ class PushModuleEndToEnd : public ::testing::Test {
         EXPECT_NE(fields.authorization.find(mAccessToken), std::string::npos)
             << "the engine's authorisation value carries the sign-in's token";
         EXPECT_EQ(fields.instructions.find("meta-"), std::string::npos) << "msg_meta is not forwarded";
-
-        Json::Value match;
-        match["type"] = "frame";
-        match["dir"] = "in";
-        match["name"] = "System.Ack";
-        const Json::Value ack = mCloud->waitFor(match, since, kFrameWait);
-        ASSERT_FALSE(ack.isNull()) << "no System.Ack";
-        EXPECT_EQ(ack["json"]["header"]["id"].asString(), "dlg-" + id);
-        EXPECT_EQ(ack["json"]["payload"]["id"].asString(), id);
-        EXPECT_EQ(ack["json"]["payload"]["type"].asString(), "Push");
+        ExpectAcknowledged(*mCloud, since, id);
     }
     bool Logged(const std::string& text) const {
         for (const std::string& line : mMessages->Get()) {

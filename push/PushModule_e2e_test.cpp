@@ -21,11 +21,8 @@ TEST_P(PushModuleBothModes, PushTravelsFromTheCloudToAClientAndUninitJoinsEveryt
     TryReloadEngine(true);
     ASSERT_TRUE(WaitStarts(1)) << "the engine did not start";
     EXPECT_TRUE(IsPushEngineStarted());
-    Json::Value longAccess;
-    longAccess["type"] = "upgrade";
-    longAccess["path"] = "/speech/v1.0/longaccess";
-    longAccess["mode"] = GetParam();
-    EXPECT_FALSE(mCloud->waitFor(longAccess, 0, kFrameWait).isNull()) << "no long connection in that mode";
+    EXPECT_FALSE(mCloud->waitFor(push_e2e::LongAccessMatch(GetParam()), 0, kFrameWait).isNull())
+        << "no long connection in that mode";
 
     PushClient client;
     ASSERT_TRUE(client.Connect(std::chrono::seconds(10)));

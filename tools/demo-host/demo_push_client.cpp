@@ -1,13 +1,14 @@
 // orvane-demo-push-client: a client application of the push pipe. It connects (retrying until the module's
 // server listens), says hello and prints each PushRequest it receives. The authorisation value is a
-// credential: only its length is printed.
+// credential: only its length is printed, and with --token whether it carries that token (yes or no).
 //
-//   orvane-demo-push-client [--count N] [--seconds N]
+//   orvane-demo-push-client [--count N] [--seconds N] [--token TEXT]
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "Sources/PipeFrame.h"
@@ -25,11 +26,14 @@ constexpr size_t kMaxFrameBytes = 17u * 1024 * 1024;
 int main(int argc, char** argv) {
     int count = 1;
     int seconds = 60;
+    std::string token;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--count") == 0) {
             count = std::atoi(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--seconds") == 0) {
             seconds = std::atoi(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--token") == 0) {
+            token = argv[i + 1];
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -79,8 +83,11 @@ int main(int argc, char** argv) {
             continue;
         }
         ++received;
-        std::printf("client: PushRequest type=%d authorization=<%zu bytes> instructions:\n%s", request.type(),
-                    request.authorization().size(), request.instructions().c_str());
+        const char* carries = token.empty()                                              ? ""
+                              : request.authorization().find(token) != std::string::npos ? " token=yes"
+                                                                                         : " token=no";
+        std::printf("client: PushRequest type=%d authorization=<%zu bytes>%s instructions:\n%s", request.type(),
+                    request.authorization().size(), carries, request.instructions().c_str());
         std::fflush(stdout);
     }
     return 0;

@@ -1,6 +1,8 @@
 #include "tools/fake-account-service/FakeAccountService.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "platform/msg_pipe.h"
+#else
 #include <errno.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -71,34 +73,57 @@ ReceivedFrame Decode(uint64_t connection, std::string raw) {
     return frame;
 }
 
-}  // namespace
-
 #ifdef _WIN32
 // On Windows the service is a named-pipe server of the platform layer's kind, as the real one is.
-struct FakeAccountService::Connection {
-    Connection(uint64_t id, std::unique_ptr<platform::MsgSocket> socket) : id(id), socket(std::move(socket)) {}
+class Channel {
+  public:
+    explicit Channel(std::unique_ptr<platform::MsgSocket> socket) : mSocket(std::move(socket)) {}
 
-    const uint64_t id;
-    const std::unique_ptr<platform::MsgSocket> socket;
-    std::thread reader;
-    bool finished = false;  // GUARDED_BY(FakeAccountService::mMutex)
-    bool closing = false;   // GUARDED_BY(FakeAccountService::mMutex)
-    std::mutex sendMutex;   // one message at a time per connection
-
-    bool Send(const std::string& message) {
-        std::lock_guard<std::mutex> lock(sendMutex);
-        return socket->Send(message.data(), message.size()) == 0;
-    }
-    void Shutdown() { socket->Shutdown(); }
+    bool Send(const std::string& message) { return mSocket->Send(message.data(), message.size()) == 0; }
+    void Shutdown() { mSocket->Shutdown(); }
     // The next message; false at the end.
     bool Receive(std::string& out) {
         std::vector<uint8_t> bytes;
-        if (socket->Recv(bytes) != 0) {
+        if (mSocket->Recv(bytes) != 0) {
             return false;
         }
         out.assign(bytes.begin(), bytes.end());
         return true;
     }
+
+  private:
+    const std::unique_ptr<platform::MsgSocket> mSocket;
+};
+
+}  // namespace
+
+struct FakeAccountService::Listener {
+    explicit Listener(std::unique_ptr<platform::MsgListener> pipe) : pipe(std::move(pipe)) {}
+
+    static std::unique_ptr<Listener> Open(const std::string& path) {
+        auto pipe = platform::MsgListener::Listen(path);
+        if (!pipe) {
+            std::fprintf(stderr, "fake-account-service: cannot listen on %s\n", path.c_str());
+            return nullptr;
+        }
+        return std::make_unique<Listener>(std::move(pipe));
+    }
+    // The next client; null once shut down or broken.
+    std::unique_ptr<Channel> Accept() {
+        for (;;) {
+            std::unique_ptr<platform::MsgSocket> socket;
+            const auto result = pipe->Accept(socket);
+            if (result == platform::MsgListener::AcceptResult::kAccepted) {
+                return std::make_unique<Channel>(std::move(socket));
+            }
+            if (result != platform::MsgListener::AcceptResult::kRetry) {
+                return nullptr;
+            }
+        }
+    }
+    void Shutdown() { pipe->Shutdown(); }
+
+    const std::unique_ptr<platform::MsgListener> pipe;
 };
 
 std::string DefaultSocketPath() {
@@ -106,28 +131,23 @@ std::string DefaultSocketPath() {
     return platform::PipePathFromName(L"\\\\.\\pipe\\" + std::wstring(name.begin(), name.end()));
 }
 #else
-struct FakeAccountService::Connection {
-    Connection(uint64_t id, int fd) : id(id), fd(fd) {}
-    ~Connection() { ::close(fd); }
-
-    const uint64_t id;
-    const int fd;  // closed only when the last reference goes, so a sender never hits a reused number
-    std::thread reader;
-    bool finished = false;  // GUARDED_BY(FakeAccountService::mMutex)
-    bool closing = false;   // GUARDED_BY(FakeAccountService::mMutex)
-    std::mutex sendMutex;   // one message at a time per connection
+class Channel {
+  public:
+    explicit Channel(int fd) : mFd(fd) {}
+    ~Channel() { ::close(mFd); }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
 
     bool Send(const std::string& message) {
-        std::lock_guard<std::mutex> lock(sendMutex);
-        return ::send(fd, message.data(), message.size(), MSG_NOSIGNAL) ==
+        return ::send(mFd, message.data(), message.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(message.size());
     }
-    void Shutdown() { ::shutdown(fd, SHUT_RDWR); }
+    void Shutdown() { ::shutdown(mFd, SHUT_RDWR); }
     // The next message; false at the end.
     bool Receive(std::string& out) {
         std::string buffer(kMaxMessageBytes, '\0');
         for (;;) {
-            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            const ssize_t n = ::recv(mFd, buffer.data(), buffer.size(), 0);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -137,7 +157,7 @@ struct FakeAccountService::Connection {
             if (n == 0) {
                 // A zero-length message and the end of the stream both read as 0; only the end comes with
                 // a hang-up.
-                pollfd p{fd, POLLRDHUP, 0};
+                pollfd p{mFd, POLLRDHUP, 0};
                 if (::poll(&p, 1, 0) != 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) {
                     return false;
                 }
@@ -146,6 +166,70 @@ struct FakeAccountService::Connection {
             return true;
         }
     }
+
+  private:
+    const int mFd;
+};
+
+}  // namespace
+
+struct FakeAccountService::Listener {
+    Listener(int fd, std::string path) : fd(fd), path(std::move(path)) {}
+    ~Listener() {
+        ::close(fd);
+        ::unlink(path.c_str());
+    }
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+
+    static std::unique_ptr<Listener> Open(const std::string& path) {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (path.empty() || path.size() >= sizeof(addr.sun_path)) {
+            std::fprintf(stderr, "fake-account-service: unusable socket path \"%s\"\n", path.c_str());
+            return nullptr;
+        }
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        const std::string dir = ParentDirectory(path);
+        if (!dir.empty() && ::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
+            std::fprintf(stderr, "fake-account-service: cannot create %s: %s\n", dir.c_str(),
+                         std::strerror(errno));
+            return nullptr;
+        }
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
+            ::unlink(path.c_str());
+        }
+        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            std::fprintf(stderr, "fake-account-service: socket: %s\n", std::strerror(errno));
+            return nullptr;
+        }
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+            ::chmod(path.c_str(), 0666) != 0 || ::listen(fd, kListenBacklog) != 0) {
+            std::fprintf(stderr, "fake-account-service: cannot listen on %s: %s\n", path.c_str(),
+                         std::strerror(errno));
+            ::close(fd);
+            return nullptr;
+        }
+        return std::make_unique<Listener>(fd, path);
+    }
+    // The next client; null once shut down (EINVAL) or broken.
+    std::unique_ptr<Channel> Accept() {
+        for (;;) {
+            const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                return std::make_unique<Channel>(client);
+            }
+            if (errno != EINTR && errno != ECONNABORTED) {
+                return nullptr;
+            }
+        }
+    }
+    void Shutdown() { ::shutdown(fd, SHUT_RDWR); }  // wakes accept
+
+    const int fd;
+    const std::string path;
 };
 
 std::string DefaultSocketPath() {
@@ -154,6 +238,23 @@ std::string DefaultSocketPath() {
     return base + "/" + kAccountPipeName;
 }
 #endif
+
+struct FakeAccountService::Connection {
+    Connection(uint64_t id, std::unique_ptr<Channel> channel) : id(id), channel(std::move(channel)) {}
+
+    const uint64_t id;
+    // Closed only when the last reference goes, so a sender never hits a reused descriptor.
+    const std::unique_ptr<Channel> channel;
+    std::thread reader;
+    bool finished = false;  // GUARDED_BY(FakeAccountService::mMutex)
+    bool closing = false;   // GUARDED_BY(FakeAccountService::mMutex)
+    std::mutex sendMutex;   // one message at a time per connection
+
+    bool Send(const std::string& message) {
+        std::lock_guard<std::mutex> lock(sendMutex);
+        return channel->Send(message);
+    }
+};
 
 std::string Envelope(int commandCase, const std::string& member) {
     return WireWriter().Message(static_cast<uint32_t>(commandCase), member).Bytes();
@@ -218,16 +319,14 @@ FakeAccountService::~FakeAccountService() {
     Stop();
 }
 
-#ifdef _WIN32
 bool FakeAccountService::Start() {
     std::lock_guard<std::mutex> control(mControlMutex);
     if (mListener) {
         std::fprintf(stderr, "fake-account-service: already listening on %s\n", mPath.c_str());
         return false;
     }
-    mListener = platform::MsgListener::Listen(mPath);
+    mListener = Listener::Open(mPath);
     if (!mListener) {
-        std::fprintf(stderr, "fake-account-service: cannot listen on %s\n", mPath.c_str());
         return false;
     }
     {
@@ -240,15 +339,7 @@ bool FakeAccountService::Start() {
 
 void FakeAccountService::Stop() {
     std::lock_guard<std::mutex> control(mControlMutex);
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mStopping = true;
-        for (auto& conn : mConnections) {
-            conn->closing = true;
-            conn->Shutdown();
-        }
-    }
-    mChanged.notify_all();
+    ShutConnections(true);
     if (mListener) {
         mListener->Shutdown();
         mAcceptThread.join();
@@ -256,84 +347,22 @@ void FakeAccountService::Stop() {
     }
     Reap(true);
 }
-#else
-bool FakeAccountService::Start() {
-    std::lock_guard<std::mutex> control(mControlMutex);
-    if (mListenFd >= 0) {
-        std::fprintf(stderr, "fake-account-service: already listening on %s\n", mPath.c_str());
-        return false;
-    }
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (mPath.empty() || mPath.size() >= sizeof(addr.sun_path)) {
-        std::fprintf(stderr, "fake-account-service: unusable socket path \"%s\"\n", mPath.c_str());
-        return false;
-    }
-    std::memcpy(addr.sun_path, mPath.c_str(), mPath.size() + 1);
-    const std::string dir = ParentDirectory(mPath);
-    if (!dir.empty() && ::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "fake-account-service: cannot create %s: %s\n", dir.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    struct stat st {};
-    if (::lstat(mPath.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) {
-        ::unlink(mPath.c_str());
-    }
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        std::fprintf(stderr, "fake-account-service: socket: %s\n", std::strerror(errno));
-        return false;
-    }
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::chmod(mPath.c_str(), 0666) != 0 || ::listen(fd, kListenBacklog) != 0) {
-        std::fprintf(stderr, "fake-account-service: cannot listen on %s: %s\n", mPath.c_str(),
-                     std::strerror(errno));
-        ::close(fd);
-        return false;
-    }
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mStopping = false;
-    }
-    mListenFd = fd;
-    mAcceptThread = std::thread(&FakeAccountService::AcceptLoop, this, fd);
-    return true;
-}
 
-void FakeAccountService::Stop() {
-    std::lock_guard<std::mutex> control(mControlMutex);
+void FakeAccountService::ShutConnections(bool stopping) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mStopping = true;
+        mStopping = mStopping || stopping;
         for (auto& conn : mConnections) {
             conn->closing = true;
-            conn->Shutdown();
+            conn->channel->Shutdown();
         }
     }
     mChanged.notify_all();
-    if (mListenFd >= 0) {
-        ::shutdown(mListenFd, SHUT_RDWR);  // wakes accept
-        mAcceptThread.join();
-        ::close(mListenFd);
-        mListenFd = -1;
-        ::unlink(mPath.c_str());
-    }
-    Reap(true);
 }
-
-#endif
 
 void FakeAccountService::DropConnections() {
     std::lock_guard<std::mutex> control(mControlMutex);
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        for (auto& conn : mConnections) {
-            conn->closing = true;
-            conn->Shutdown();
-        }
-    }
-    mChanged.notify_all();
+    ShutConnections(false);
     Reap(true);
 }
 
@@ -356,40 +385,13 @@ void FakeAccountService::Reap(bool all) {
     }
 }
 
-#ifdef _WIN32
-void FakeAccountService::AcceptLoop(platform::MsgListener* listener) {
-    for (;;) {
-        std::unique_ptr<platform::MsgSocket> socket;
-        const platform::MsgListener::AcceptResult result = listener->Accept(socket);
-        if (result == platform::MsgListener::AcceptResult::kRetry) {
-            continue;
-        }
-        if (result != platform::MsgListener::AcceptResult::kAccepted) {
-            return;
-        }
+void FakeAccountService::AcceptLoop(Listener* listener) {
+    while (std::unique_ptr<Channel> channel = listener->Accept()) {
         std::unique_lock<std::mutex> lock(mMutex);
         if (mStopping) {
             return;
         }
-        auto conn = std::make_shared<Connection>(++mAccepted, std::move(socket));
-#else
-void FakeAccountService::AcceptLoop(int listenFd) {
-    for (;;) {
-        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED) {
-                continue;
-            }
-            return;  // shut down (EINVAL) or broken
-        }
-        std::unique_lock<std::mutex> lock(mMutex);
-        if (mStopping) {
-            lock.unlock();
-            ::close(fd);
-            return;
-        }
-        auto conn = std::make_shared<Connection>(++mAccepted, fd);
-#endif
+        auto conn = std::make_shared<Connection>(++mAccepted, std::move(channel));
         mConnections.push_back(conn);
         conn->reader = std::thread(&FakeAccountService::ReadLoop, this, conn);
         lock.unlock();
@@ -405,7 +407,7 @@ void FakeAccountService::AcceptLoop(int listenFd) {
 
 void FakeAccountService::ReadLoop(std::shared_ptr<Connection> conn) {
     std::string message;
-    while (conn->Receive(message)) {
+    while (conn->channel->Receive(message)) {
         ReceivedFrame frame = Decode(conn->id, message);
         {
             std::lock_guard<std::mutex> lock(mMutex);

@@ -2,13 +2,11 @@
 // and demos. It speaks the frame and envelope formats with its own code (ProtoWire.h), not the module's.
 //
 // What it does:
-//  - listens on an AF_UNIX SOCK_SEQPACKET socket (by default $ORVANE_PIPE_DIR/<account pipe name>) and serves
-//  any
-//    number of connections, each on a reader thread of its own;
-//  - records every message it receives (name frames too) with its connection number and decoded envelope
-//  case;
-//  - answers request case N with case N + 1, in order, after the configured delay: the logon state, the
-//  service
+//  - listens on the account pipe (by default $ORVANE_PIPE_DIR/<account pipe name>, an AF_UNIX SOCK_SEQPACKET
+//    socket; on Windows the named pipe of that name) and serves any number of connections, each on a reader
+//    thread of its own;
+//  - records every message it receives (name frames too) with its connection number and decoded envelope case;
+//  - answers request case N with case N + 1, in order, after the configured delay: the logon state, the service
 //    token (echoing the request's sid unless told otherwise) and the auth info as configured; any other
 //    request with an empty answer (sid echoed where the answer has one); the elevation request with nothing.
 //    A Responder replaces the answer of one request case;
@@ -33,9 +31,6 @@
 #include <vector>
 
 #include "tools/fake-account-service/ProtoWire.h"
-#ifdef _WIN32
-#include "platform/msg_pipe.h"
-#endif
 
 namespace fake_account {
 
@@ -177,15 +172,14 @@ class FakeAccountService {
 
   private:
     struct Connection;
+    struct Listener;  // the listening end, of the platform's kind
 
-#ifdef _WIN32
-    void AcceptLoop(platform::MsgListener* listener);
-#else
-    void AcceptLoop(int listenFd);
-#endif
+    void AcceptLoop(Listener* listener);
     void ReadLoop(std::shared_ptr<Connection> conn);
     std::vector<std::string> AnswersFor(const ReceivedFrame& frame);
     size_t SendToAll(const std::string& message);
+    // Closes every connection (their readers see the end); with stopping, the accept thread takes no more.
+    void ShutConnections(bool stopping);
     // Removes connections from the list (those finished, or all) and joins their threads. Caller holds
     // mControlMutex or is the accept thread, never a reader thread.
     void Reap(bool all);
@@ -195,11 +189,7 @@ class FakeAccountService {
 
     mutable std::mutex mMutex;
     std::condition_variable mChanged;                       // frames, connections, stop
-#ifdef _WIN32
-    std::unique_ptr<platform::MsgListener> mListener;       // GUARDED_BY(mControlMutex)
-#else
-    int mListenFd = -1;                                     // GUARDED_BY(mControlMutex)
-#endif
+    std::unique_ptr<Listener> mListener;                    // GUARDED_BY(mControlMutex)
     std::thread mAcceptThread;                              // GUARDED_BY(mControlMutex)
     bool mStopping = false;                                 // GUARDED_BY(mMutex)
     std::vector<std::shared_ptr<Connection>> mConnections;  // GUARDED_BY(mMutex)
