@@ -47,42 +47,18 @@ int TextUtils::utf8Length(const std::string& text) {
     return count;
 }
 
-namespace {
-
-// One writer and stream per thread and style: making them (a settings look-up, a locale) cost more than
-// writing a small value.
-struct TextWriter {
-    explicit TextWriter(const Json::StreamWriterBuilder& builder) : writer(builder.newStreamWriter()) {}
-    std::unique_ptr<Json::StreamWriter> writer;
-    std::ostringstream stream;
-
-    std::ostringstream& write(const Json::Value& value) {
-        stream.str(std::string());
-        stream.clear();
-        writer->write(value, &stream);
-        return stream;
-    }
-};
-
-TextWriter& compactWriter() {
-    thread_local TextWriter writer(compactBuilder());
-    return writer;
-}
-
-TextWriter& styledWriter() {
-    thread_local TextWriter writer(styledBuilder());
-    return writer;
-}
-
-}  // namespace
-
 bool TextUtils::json2text(const Json::Value& value, std::string& out) {
-    out = compactWriter().write(value).str();
+    std::unique_ptr<Json::StreamWriter> writer(compactBuilder().newStreamWriter());
+    std::ostringstream stream;
+    writer->write(value, &stream);
+    out = stream.str();
     return true;
 }
 
 std::string TextUtils::json2styledText(const Json::Value& value) {
-    std::ostringstream& stream = styledWriter().write(value);
+    std::unique_ptr<Json::StreamWriter> writer(styledBuilder().newStreamWriter());
+    std::ostringstream stream;
+    writer->write(value, &stream);
     stream << '\n';
     return stream.str();
 }
