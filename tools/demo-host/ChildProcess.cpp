@@ -15,6 +15,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "Sources/testing/SpawnAttributes.h"
 #endif
 
 #include <climits>
@@ -317,22 +319,9 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const Options& options, std::s
     if (!options.workDir.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
     }
-    // Default dispositions and an empty mask, whatever the test has set up.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    const testing_support::SpawnAttributes attributes;
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, options.program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    const int rc = ::posix_spawn(&pid, options.program.c_str(), &actions, attributes.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(output[1]);

@@ -28,6 +28,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Sources/testing/SpawnAttributes.h"
+
 #if !defined(_WIN32)
 extern char** environ;
 #endif
@@ -539,22 +541,9 @@ bool TestCloud::launch(const TestCloudOptions& options, std::string* error) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     // Nothing else of the test process reaches the cloud: an inherited socket would stay open in it.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    // The cloud handles SIGTERM and SIGINT itself: give it default dispositions and an empty mask whatever
-    // the test process has set up.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGINT);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    int rc = ::posix_spawn(&mPid, kPython, &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
+    // The cloud handles SIGTERM and SIGINT itself.
+    const testing_support::SpawnAttributes attributes;
+    int rc = ::posix_spawn(&mPid, kPython, &actions, attributes.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
