@@ -204,9 +204,7 @@ TEST(ClientLoggerHookerTest, LinesFromManyThreadsStayWholeInAPrivateFile) {
             thread.join();
         }
     }
-#ifndef _WIN32  // on Windows the file takes the access its directory hands down
-    EXPECT_EQ(push_testing::FileMode(path), 0600u);
-#endif
+    EXPECT_EQ(push_testing::PrivateFileFault(path), "");
     std::ifstream in(path);
     std::string line;
     int count = 0;

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
+
+#include "yelm/base/PrivateFile.h"
 #else
 #include <unistd.h>
 #endif
@@ -15,9 +18,19 @@
 namespace {
 
 #ifdef _WIN32
-// Not inherited by launched programs; appends only.
+// Appends only; not inherited by launched programs; a new file is the module's side's alone. Shared for
+// reading and writing: a second sink of the same second appends to the same file.
 int OpenLog(const std::string& path) {
-    return ::_open(path.c_str(), _O_WRONLY | _O_APPEND | _O_CREAT | _O_NOINHERIT | _O_BINARY, 0600);
+    const HANDLE file = yelm::portable::createPrivateFile(path, FILE_APPEND_DATA,
+                                                          FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS);
+    if (file == INVALID_HANDLE_VALUE) {
+        return -1;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_APPEND | _O_NOINHERIT);
+    if (fd < 0) {
+        ::CloseHandle(file);
+    }
+    return fd;
 }
 #else
 constexpr mode_t kLogFileMode = 0600;

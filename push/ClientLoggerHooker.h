@@ -4,8 +4,9 @@
 // written by the sink's own thread, so no engine thread waits for the disk; the destructor writes every
 // queued line before it closes the file.
 //
-// The file is opened for appending (created with mode 0600 when missing). When it cannot be opened, every
-// line is dropped silently.
+// The file is opened for appending, created when missing for the module's user alone (mode 0600; on Windows
+// a protected DACL for LocalSystem, the Administrators and that user). When it cannot be opened, every line is
+// dropped silently.
 //
 // Thread safety: every engine thread logs through it; lines never interleave. It takes no other lock.
 #pragma once

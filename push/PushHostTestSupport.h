@@ -20,6 +20,7 @@
 #include "platform/debug_out.h"
 #include "push/ConsoleOutput.h"
 #include "yelm/base/Logger.h"
+#include "yelm/base/PrivateFileTestSupport.h"
 #include "yelm/core/Engine.h"
 #include "yelm/spec/Settings/SettingsTypes.h"
 
@@ -68,19 +69,8 @@ class ScopedTempDir {
     std::string mPath;
 };
 
-constexpr unsigned kNoFileMode = ~0u;
-
-// A file's permission bits (07777), or kNoFileMode when it cannot be examined. Windows keeps a file's access in
-// its security descriptor, not in these bits (its C library reports 0666 or 0444), so they mean something on
-// Linux only.
-inline unsigned FileMode(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        return kNoFileMode;
-    }
-    return static_cast<unsigned>(status.permissions() & std::filesystem::perms::mask);
-}
+// "" when a file that holds secrets is the module's user's alone; otherwise what is wrong with it.
+using yelm_testing::PrivateFileFault;
 
 // Lines of one text sink, waited on.
 class LineCapture {

@@ -2,6 +2,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <atomic>
+
+#include "yelm/base/PrivateFile.h"
 #else
 #include <errno.h>
 #include <fcntl.h>
@@ -21,23 +25,16 @@ namespace {
 constexpr const char kLogTag[] = "StorageCapabilityImpl";
 constexpr const char kFileName[] = "data.json";
 #ifdef _WIN32
-std::wstring Wide(const std::string& text) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    }
-    return out;
-}
-
 // Writes text to a new file beside path and moves it over path, through to the disk. False, with nothing
 // changed, on any failure.
 bool ReplaceFile(const std::string& directory, const std::string& path, const std::string& text) {
-    const std::wstring target = Wide(path);
-    const std::wstring temp = Wide(directory + "/." + kFileName + "." + std::to_string(GetCurrentProcessId()) +
-                                   "." + std::to_string(GetCurrentThreadId()));
-    // Not shared, not inherited; the directory's own protection applies.
-    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Each attempt takes a name of its own: one left behind by a crash fails this attempt, not the next.
+    static std::atomic<unsigned> attempts{0};
+    const std::string temp = directory + "/." + kFileName + "." + std::to_string(GetCurrentProcessId()) +
+                             "." + std::to_string(++attempts);
+    // A new file of our own, not shared: only the module's side may read it, whatever the directory hands
+    // down (a file that exists already would keep its own protection).
+    HANDLE file = yelm::portable::createPrivateFile(temp, GENERIC_WRITE, 0, CREATE_NEW);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -47,8 +44,10 @@ bool ReplaceFile(const std::string& directory, const std::string& path, const st
                                       written == text.size())) &&
                     FlushFileBuffers(file);
     CloseHandle(file);
-    if (!ok || !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temp.c_str());
+    const std::wstring wideTemp = yelm::portable::widen(temp);
+    if (!ok || !MoveFileExW(wideTemp.c_str(), yelm::portable::widen(path).c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(wideTemp.c_str());
         return false;
     }
     return true;

@@ -6,9 +6,11 @@
 // A store that was never filled is written as "null".
 //
 // The file is loaded once, at construction, and from then on only written: each change replaces it whole
-// through a temporary file in the same directory (written, flushed to disk, made 0600, renamed over the old
-// one), so a crash leaves either the old or the new state, never a mix. When a rewrite fails nothing is
-// written or reported; the change stays in memory and reaches the file with the next successful rewrite.
+// through a temporary file in the same directory (written, flushed to disk, renamed over the old one), so a
+// crash leaves either the old or the new state, never a mix. The file holds the sign-in tokens: it is made
+// for the module's user alone (mode 0600; on Windows a protected DACL for LocalSystem, the Administrators and
+// that user, yelm/base/PrivateFile.h). When a rewrite fails nothing is written or reported; the change stays
+// in memory and reaches the file with the next successful rewrite.
 //
 // Thread safety: the engine calls from several threads at once; one mutex is held across every operation,
 // the rewrite included.

@@ -173,9 +173,7 @@ TEST_F(StorageTest, RewriteLeavesOnlyAPrivateFile) {
     StorageCapabilityImpl store(mDir);
     store.save("a", "1");
     EXPECT_EQ(FileText(), "{\"a\":\"1\",\"old\":\"1\"}\n");
-#ifndef _WIN32  // on Windows the new file takes the access its directory hands down
-    EXPECT_EQ(push_testing::FileMode(mFile), 0600u);
-#endif
+    EXPECT_EQ(push_testing::PrivateFileFault(mFile), "");
     EXPECT_EQ(DirectoryEntries(), std::set<std::string>{"data.json"});
 }
 

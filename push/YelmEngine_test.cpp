@@ -129,9 +129,7 @@ TEST_F(YelmEngineTest, LogSwitchOpensANewEngineLogFileAtDebugLevel) {
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(std::regex_match(std::filesystem::path(logs[0]).filename().string(),
                                  std::regex(R"(yelm_service-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.log)")));
-#ifndef _WIN32  // on Windows the file takes the access its directory hands down
-    EXPECT_EQ(push_testing::FileMode(logs[0]), 0600u);
-#endif
+    EXPECT_EQ(push_testing::PrivateFileFault(logs[0]), "");
     yelm::Logger::setHooker(nullptr);  // closes the file
     std::ifstream in(logs[0]);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -42,8 +42,6 @@ bool utcTime(std::time_t t, std::tm& out) {
 }
 
 #if defined(_WIN32)
-namespace {
-
 std::wstring widen(const std::string& text) {
     if (text.empty()) {
         return std::wstring();
@@ -57,6 +55,8 @@ std::wstring widen(const std::string& text) {
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), &wide[0], n);
     return wide;
 }
+
+namespace {
 
 std::string narrow(const wchar_t* text, size_t length) {
     if (length == 0) {

@@ -31,6 +31,11 @@ std::string executablePath();
 // The position of the last directory separator in a path ('/', and '\\' too on Windows), or npos.
 size_t lastSeparator(const std::string& path);
 
+#if defined(_WIN32)
+// A UTF-8 text (a path) as the UTF-16 of the wide Windows functions; "" when it is empty or not UTF-8.
+std::wstring widen(const std::string& text);
+#endif
+
 // Opens a file read-only for the engine's own checks: never blocks on a FIFO, and on Linux follows no symbolic
 // link (ELOOP). The path is UTF-8. -1 with errno set on failure; close it with ::close.
 int openForReading(const std::string& path);
