@@ -28,8 +28,8 @@ namespace push_testing {
 
 using testing_support::GuardedState;
 
-// A new directory of its own under the system's temporary directory, removed with its content; Path() is ""
-// when none could be made. Its name carries the process id, so that test processes running side by side
+// A new directory of its own under the system's temporary directory, removed with its content; Path() is its
+// UTF-8 text (the stem is UTF-8 too), "" when none could be made. Its name carries the process id, so that test processes running side by side
 // never share one.
 class ScopedTempDir {
   public:
@@ -41,17 +41,18 @@ class ScopedTempDir {
         // same id): take the next one.
         for (int attempt = 0; !error && mPath.empty() && attempt < 100; ++attempt) {
             const std::filesystem::path candidate =
-                base / (stem + "-" + std::to_string(ProcessId()) + "-" + std::to_string(++counter));
+                base / std::filesystem::u8path(stem + "-" + std::to_string(ProcessId()) + "-" +
+                                               std::to_string(++counter));
             std::error_code ignored;
             if (std::filesystem::create_directory(candidate, ignored)) {
-                mPath = candidate.string();
+                mPath = candidate.u8string();
             }
         }
     }
     ~ScopedTempDir() {
         if (!mPath.empty()) {
             std::error_code ignored;
-            std::filesystem::remove_all(mPath, ignored);
+            std::filesystem::remove_all(std::filesystem::u8path(mPath), ignored);
         }
     }
     ScopedTempDir(const ScopedTempDir&) = delete;

@@ -14,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -109,7 +110,8 @@ StorageCapabilityImpl::~StorageCapabilityImpl() {
 
 void StorageCapabilityImpl::Load() {
     std::lock_guard<std::mutex> lock(mMutex);
-    std::ifstream file(mPath);
+    // The path is UTF-8, as the rewrite takes it, not the system's narrow code page.
+    std::ifstream file(std::filesystem::u8path(mPath));
     if (!file.is_open()) {
         return;
     }

@@ -167,6 +167,16 @@ TEST_F(StorageTest, NextStoreReadsBackEveryValue) {
     }
 }
 
+// The module's directory may have any name: what is written there is read back there.
+TEST(StorageDirectory, ANonAsciiDirectoryReadsBackItsFile) {
+    push_testing::ScopedTempDir temp("orvane-st\xc3\xb6re-\xe4\xb8\xad");
+    ASSERT_FALSE(temp.Path().empty());
+    StorageCapabilityImpl(temp.Path()).save("k", "v");
+    std::string out;
+    EXPECT_TRUE(StorageCapabilityImpl(temp.Path()).read("k", out));
+    EXPECT_EQ(out, "v");
+}
+
 TEST_F(StorageTest, RewriteLeavesOnlyAPrivateFile) {
     WriteFile("{\"old\":\"1\"}\n");
     std::filesystem::permissions(mFile, static_cast<std::filesystem::perms>(0644));
