@@ -3,6 +3,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -168,7 +169,7 @@ void YelmEngine::EnsureFanOut() {
 
 void YelmEngine::LoadConfig() {
     const std::string path = mOptions.hostDirectory + "/" + kConfigFileName;
-    std::ifstream file(path);
+    std::ifstream file(std::filesystem::u8path(path));  // UTF-8, not the system's narrow code page
     if (!file.is_open()) {
         return;
     }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 
@@ -24,7 +25,7 @@ using testing_support::RecvWithin;
 using testing_support::ScopedPipeDir;
 
 void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::trunc) << text;
+    std::ofstream(std::filesystem::u8path(path), std::ios::trunc) << text;
 }
 
 EngineStartParams Params(const std::string& token = "AT-1", const std::string& device = "D1",
@@ -49,9 +50,10 @@ class YelmEngineTest : public ::testing::Test {
         yelm::Logger::setLevel(yelm::Logger::INFO_LEVEL);
     }
 
-    std::unique_ptr<YelmEngine> MakeHost(YelmEngine::FanOutFactory fanOut = nullptr) {
+    std::unique_ptr<YelmEngine> MakeHost(YelmEngine::FanOutFactory fanOut = nullptr,
+                                         const std::string& hostDirectory = std::string()) {
         YelmEngine::Options options;
-        options.hostDirectory = mHostDir.Path();
+        options.hostDirectory = hostDirectory.empty() ? mHostDir.Path() : hostDirectory;
         options.storageDirectory = mStoreDir.Path();
         options.makeEngine = mEngines.Factory();
         options.makeFanOut = fanOut ? std::move(fanOut) : [this] {
@@ -112,6 +114,17 @@ TEST_F(YelmEngineTest, ConfigFileSetsEnvironmentAndLogSwitchOnlyFromValuesItCanR
         EXPECT_EQ(mEngines.Record(mEngines.Count() - 1).hooked, c.log);
         yelm::Logger::setHooker(nullptr);
     }
+}
+
+// The host directory may have any name (its path is UTF-8 on every system).
+TEST_F(YelmEngineTest, ConfigFileIsReadInADirectoryOfAnyName) {
+    ScopedTempDir hostDir("orvane-h\xc3\xb6st-\xe4\xb8\xad");
+    ASSERT_FALSE(hostDir.Path().empty());
+    WriteFile(hostDir.Path() + "/config.json", R"({"env": "preview"})");
+    mEngines.startResults = {false};
+    std::unique_ptr<YelmEngine> host = MakeHost(nullptr, hostDir.Path());
+    host->initEngine(Params());
+    EXPECT_EQ(host->EnvironmentNumber(), 1);
 }
 
 TEST_F(YelmEngineTest, LogSwitchOpensANewEngineLogFileAtDebugLevel) {
