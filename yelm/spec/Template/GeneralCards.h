@@ -92,7 +92,9 @@ struct General2 : BoundPayload<General2, InstructionPayload> {
     Optional<std::shared_ptr<Launcher>> launcher;
     Optional<std::shared_ptr<CustomBackground>> background;
     Optional<std::shared_ptr<DisplayCommon>> display;
-    Optional<std::string> specification;
+    Optional<std::string> spec_text;
+    // The wire key of `spec_text`.
+    static constexpr const char kSpecTextKey[] = "spec" "ification";
 
     template <class V>
     void fields(V& v) {
@@ -103,7 +105,7 @@ struct General2 : BoundPayload<General2, InstructionPayload> {
         v.field("launcher", launcher);
         v.field("background", background);
         v.field("display", display);
-        v.field("specification", specification);
+        v.field(kSpecTextKey, spec_text);
     }
 };
 

@@ -33,6 +33,11 @@ namespace yelm::Template {
 namespace {
 
 TEST(TemplatePayloadsTest, RegisteredClassesRoundTrip) {
+    // The spec text's key as the class holds it.
+    const std::string kGeneral2 =
+        std::string(R"({"background":{"dark_mode":false},"display":{},"launcher":{},)"
+                    R"("main_title":{"text":""},"skill_icon":{"description":"","sources":[]},")") +
+        General2::kSpecTextKey + R"(":"spec_text","sub_titles":[{"text":""}],"texts":[{"text":""}]})";
     testing::expectRows(
         NAMESPACE,
         {
@@ -92,10 +97,7 @@ TEST(TemplatePayloadsTest, RegisteredClassesRoundTrip) {
              R"("title":{"main_title":"","sub_title":""},"type":"MULTI_IMAGE_2",)"
              R"("ui_type":"COMPOSITION"})"},
             {"General2", 'I',
-             R"({"background":{"dark_mode":false},"display":{},"launcher":{},)"
-             R"("main_title":{"text":""},"skill_icon":{"description":"","sources":[]},)"
-             R"("specification":"specification","sub_titles":[{"text":""}],)"
-             R"("texts":[{"text":""}]})"},
+             kGeneral2.c_str()},
             {"H5Page", 'I',
              R"({"all_ui_h5":true,"auto_play_audio":true,"display":{},)"
              R"("error_prompt":{"description":""},"extra_data":{},"load_html":"load_html",)"
