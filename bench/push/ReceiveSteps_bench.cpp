@@ -1,6 +1,6 @@
 // The steps a General.Push pays between the long connection's read and the fan-out, one by one: the
 // transport decryption of a plain-ws frame (base64url, then AES), the build of the instruction, and the
-// styled text the clients get. Frames are shaped as push_bench's, at its two sizes.
+// styled text the clients get, on push_bench's frames at its two sizes.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/push/PushFrames.h"
 #include "yelm/base/TextUtils.h"
 #include "yelm/net/CodecUtils.h"
 #include "yelm/net/SecurityUtils.h"
@@ -20,29 +21,6 @@ namespace {
 const uint8_t kKey[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 const uint8_t kIv[16] = {16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
 
-std::string PushText(int size) {
-    Json::Value push;
-    push["header"]["namespace"] = "General";
-    push["header"]["name"] = "Push";
-    push["header"]["id"] = "push-1";
-    push["header"]["dialog_id"] = "dlg-1";
-    Json::Value instruction;
-    instruction["header"]["namespace"] = "Template";
-    instruction["header"]["name"] = "Toast";
-    instruction["payload"]["text"] = "";
-    push["payload"]["instructions"].append(instruction);
-    push["payload"]["msg_meta"]["id"] = "meta-1";
-    push["payload"]["msg_meta"]["sub_type"] = "bench";
-    push["payload"]["msg_meta"]["send_timestamp"] = 1;
-    push["payload"]["msg_meta"]["expiration_in_seconds"] = 60;
-    Json::StreamWriterBuilder compact;
-    compact["indentation"] = "";
-    const std::string bare = Json::writeString(compact, push);
-    const int pad = size - static_cast<int>(bare.size());
-    push["payload"]["instructions"][0]["payload"]["text"] = std::string(static_cast<size_t>(pad > 0 ? pad : 0), 'x');
-    return Json::writeString(compact, push);
-}
-
 struct Frame {
     std::string plain;
     std::vector<uint8_t> cipher;
@@ -51,7 +29,7 @@ struct Frame {
 
 Frame MakeFrame(int size) {
     Frame f;
-    f.plain = PushText(size);
+    f.plain = push_bench::WithSeq(push_bench::PushTemplate(size), 1);
     uint8_t iv[16];
     std::copy(kIv, kIv + 16, iv);
     yelm::SecurityUtils::aesEncrypt(kKey, iv, reinterpret_cast<const uint8_t*>(f.plain.data()),
