@@ -14,13 +14,12 @@ constexpr std::chrono::milliseconds kDefaultWaitMs{10000};
 template <class T>
 class GuardedState {
   public:
-    // Runs f(value) under the lock, then wakes every waiter.
+    // Runs f(value) and wakes every waiter, both under the lock: a waiter that sees the change may end its
+    // test and destroy this object at once, so the wake-up must be over by the time it can look.
     template <class F>
     void Update(F f) {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            f(mValue);
-        }
+        std::lock_guard<std::mutex> lock(mMutex);
+        f(mValue);
         mCv.notify_all();
     }
 

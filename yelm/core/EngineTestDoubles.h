@@ -34,12 +34,11 @@ constexpr int64_t kWaitMs = 10000;
 template <class T>
 class Watched {
   public:
+    // The wake-up under the lock too: a waiter that sees the change may destroy this object at once.
     template <class F>
     void update(F f) {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            f(mValue);
-        }
+        std::lock_guard<std::mutex> lock(mMutex);
+        f(mValue);
         mCond.notify_all();
     }
     template <class P>
